@@ -1,0 +1,54 @@
+#pragma once
+
+// The user's options as held in memory, and their configuration file:
+// section "Options" plus the lists "URLList", "Keywords" and "Categories".
+
+#include "util/text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace fern {
+
+class IniStore;
+
+struct AppSettings {
+    std::string LibraryFileName; // the current library; none of the file's keys
+    std::string ConfigDir;
+    std::string ConfigFile;
+    std::string LastDir;
+    std::string LastFile;
+    bool Notify = true;
+    bool ShowNotifiers = true;
+    int32_t AutoSaveInterval = 300000; // milliseconds; stored as minutes
+    bool AutoSave = true;
+    bool SaveURLS = true;
+    bool Catcher = true;
+    bool CatcherCaseSensitive = false;
+    bool AutoChangeCaseSensitive = true;
+    bool AutoChange = false;
+    bool AutoChangeMacro = false;
+    std::string LastSearch;
+    bool SearchCaseSensitive = true;
+    bool Field_Title = true;
+    bool Field_Tag = true;
+    bool Field_Content = true;
+    int32_t MojoWidth = 225;
+};
+
+// The lists of the configuration file that live in memory while the program runs.
+struct ConfigLists {
+    StringList URLList;
+    StringList Keywords;
+    StringList Categories;
+};
+
+// ConfigDir: the "AppData" folder + "Fern" + separator; ConfigFile inside it.
+void LocateConfigFile(AppSettings &settings);
+// Reads every option (defaults for what is missing or not a number) and appends
+// the three lists. ConfigDir must be set: "LastFile" defaults to a file in it.
+void ReadAppSettings(const IniStore &store, AppSettings &settings, ConfigLists &lists);
+// Writes every option and the three lists, in the order of the file's layout.
+void WriteAppSettings(IniStore &store, const AppSettings &settings, const ConfigLists &lists);
+
+} // namespace fern

@@ -1,0 +1,119 @@
+#include "library/ini_lists.h"
+
+#include "library/ini_store.h"
+#include "util/paths.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace fern {
+namespace {
+
+// A count from a file, bounded by the lines the section really has.
+int32_t boundedCount(const IniStore &store, std::string_view section, int32_t count) {
+    const size_t lines = store.LineCount(section);
+    return static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(lines)));
+}
+
+// The value of a counted-list key: "1", "2", ... in canonical decimal, else 0.
+int32_t itemNumber(std::string_view line) {
+    const size_t equals = line.find('=');
+    const std::string_view key = line.substr(0, equals);
+    if (equals == std::string_view::npos || key.empty() || key.front() == '0' || key.size() > 10)
+        return 0;
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const int64_t value = std::stoll(std::string(key));
+    return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+}
+
+} // namespace
+
+void ReadCountedList(const IniStore &store, std::string_view section, StringList &list,
+                     std::string_view defaultItem) {
+    const int32_t count = boundedCount(store, section, store.ReadInteger(section, "Count", 0));
+    if (count <= 0)
+        return;
+    list.reserve(list.size() + static_cast<size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+        const auto value = store.ValueView(section, std::to_string(i));
+        list.emplace_back(value ? *value : defaultItem);
+    }
+}
+
+void WriteCountedList(IniStore &store, std::string_view section, const StringList &list) {
+    StringList before;
+    store.ReadSectionLines(section, before);
+    const int32_t oldCount = store.ReadInteger(section, "Count", 0);
+    store.WriteInteger(section, "Count", static_cast<int32_t>(list.size()));
+    const bool alreadyChanged = store.Changed();
+
+    // Delete the first line of each key "1" to the old count. Walking the lines
+    // present instead of counting up to the stored number keeps a damaged count
+    // (say two billion) from costing anything.
+    std::unordered_set<int32_t> deleted;
+    for (const std::string &line : before) {
+        const int32_t number = itemNumber(line);
+        if (number >= 1 && number <= oldCount && deleted.insert(number).second)
+            store.DeleteKey(section, std::to_string(number));
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        store.WriteString(section, std::to_string(i + 1), list[i]);
+
+    if (!alreadyChanged) {
+        StringList after;
+        store.ReadSectionLines(section, after);
+        if (after == before)
+            store.ClearChanged();
+    }
+}
+
+void ReadLineBlock(const IniStore &store, std::string_view section, std::string_view key,
+                   StringList &list) {
+    if (section.empty() || key.empty())
+        return;
+    list.clear();
+    const std::string prefix(key);
+    const int32_t count = boundedCount(store, section,
+                                       store.ReadInteger(section, prefix + "Count", -1));
+    if (count <= 0)
+        return;
+    list.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const auto value = store.ValueView(section, prefix + "Line" + std::to_string(i));
+        list.emplace_back(value ? *value : std::string_view());
+    }
+}
+
+void WriteLineBlock(IniStore &store, std::string_view section, std::string_view key,
+                    const StringList &list) {
+    if (section.empty() || key.empty())
+        return;
+    const std::string prefix(key);
+    store.WriteInteger(section, prefix + "Count", static_cast<int32_t>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        store.WriteString(section, prefix + "Line" + std::to_string(i), list[i]);
+}
+
+void AddRecentFile(const std::string &iniFileName, std::string_view section,
+                   const std::string &fileName, int maxCount) {
+    if (TrimView(fileName).empty())
+        return;
+    IniStore store(iniFileName);
+    StringList list;
+    ReadCountedList(store, section, list, "");
+    const int found = IndexOfText(list, fileName);
+    if (found >= 0)
+        std::rotate(list.begin(), list.begin() + found, list.begin() + found + 1);
+    else
+        list.insert(list.begin(), fileName);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::string &item) { return !FileExists(item); }),
+               list.end());
+    if (maxCount >= 0 && list.size() > static_cast<size_t>(maxCount))
+        list.resize(static_cast<size_t>(maxCount));
+    WriteCountedList(store, section, list);
+    store.Flush();
+}
+
+} // namespace fern

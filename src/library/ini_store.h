@@ -1,0 +1,68 @@
+#pragma once
+
+#include "util/text.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+// The INI store, the only way the program reads and writes its text files.
+// Opening reads the whole file into one buffer; reads and writes then work on
+// that copy (lines stay views of the buffer until rewritten), and Flush writes
+// the whole file back, atomically, only when something changed. Section and key
+// names match without regard to ASCII case; every look-up goes through a hash
+// index, so it costs the same in a section of ten lines or of a hundred thousand.
+class IniStore {
+public:
+    // Reads the file when it exists; a missing file or an empty name gives an
+    // empty store. Raises IoError when the file exists but cannot be read.
+    explicit IniStore(std::string fileName);
+    // A store over bytes in memory, with no file: it never writes anything.
+    static IniStore FromBytes(std::string_view bytes);
+    // Releasing flushes; a failure then is reported on stderr, as nobody can catch
+    // it. Writers call Flush themselves to see errors.
+    ~IniStore();
+    IniStore(IniStore &&other) noexcept;
+    IniStore &operator=(IniStore &&other) noexcept;
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    int32_t ReadInteger(std::string_view section, std::string_view key,
+                        int32_t defaultValue) const;
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    // Appends every raw line of the section; the list is not emptied first.
+    void ReadSectionLines(std::string_view section, StringList &lines) const;
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
+    // Writes the file when something changed and the store has a file name.
+    void Flush();
+
+    // The value without a copy; valid until the next write to the store.
+    std::optional<std::string_view> ValueView(std::string_view section,
+                                              std::string_view key) const;
+    bool SectionExists(std::string_view section) const;
+    // The number of raw lines the section holds; 0 when it is missing.
+    size_t LineCount(std::string_view section) const;
+    // Names of the sections that hold lines, in file order.
+    StringList SectionNames() const;
+    bool Changed() const;
+    // Marks the store unchanged without writing.
+    void ClearChanged();
+    const std::string &FileName() const;
+    // The file text that Flush writes.
+    std::string ToBytes() const;
+
+private:
+    IniStore();
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace fern

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fern {
+
+// Replaces a file atomically: writes a temporary file beside the target, flushes
+// it to disk and renames it over the target, so a crash or a full disk leaves
+// either the old or the new file. Keeps the target's permissions and follows a
+// symbolic link to its target; a new file is readable by its owner only. An
+// uncommitted write is thrown away when the object goes. Failures raise IoError.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string fileName);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    void open();
+    void write(std::string_view data);
+    void commit();
+
+    // open, write and commit in one go.
+    static void WriteAll(const std::string &fileName, std::string_view data);
+
+private:
+    void writeOut(const char *data, size_t size);
+    void discard();
+
+    std::string m_fileName;
+    std::string m_target;
+    std::string m_tempName;
+    int m_fd = -1;
+    unsigned m_mode = 0600;
+    bool m_targetExists = false;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+};
+
+} // namespace fern

@@ -1,0 +1,288 @@
+#include "util/system.h"
+
+#include "util/io_error.h"
+#include "util/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace fern {
+namespace {
+
+std::string environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd *entry = ::getpwuid(::geteuid()))
+            home = entry->pw_dir ? entry->pw_dir : "";
+    }
+    return home;
+}
+
+std::string withoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == PathSeparator)
+        path.pop_back();
+    return path;
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the fallback.
+std::string xdgBase(const char *variable, const char *fallbackUnderHome) {
+    const std::string value = environment(variable);
+    if (!value.empty() && value.front() == '/')
+        return value;
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : home + "/" + fallbackUnderHome;
+}
+
+// A folder of user-dirs.dirs ("XDG_DOCUMENTS_DIR" ...), as xdg-user-dir finds it:
+// unset gives the home folder, or "~/Desktop" for the desktop.
+std::string xdgUserDir(std::string_view key) {
+    const std::string home = homeFolder();
+    std::ifstream file(xdgBase("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::string_view text = TrimView(line);
+        if (text.empty() || text.front() == '#' || text.substr(0, key.size()) != key)
+            continue;
+        text.remove_prefix(key.size());
+        text = TrimView(text);
+        if (text.empty() || text.front() != '=')
+            continue;
+        text = TrimView(text.substr(1));
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+        if (text.substr(0, 5) == "$HOME")
+            return home + std::string(text.substr(5));
+        if (!text.empty() && text.front() == '/')
+            return std::string(text);
+    }
+    if (home.empty())
+        return {};
+    return key == "XDG_DESKTOP_DIR" ? home + "/Desktop" : home;
+}
+
+std::string shellFolderPath(std::string_view name) {
+    if (SameText(name, "AppData"))
+        return xdgBase("XDG_CONFIG_HOME", ".config");
+    if (SameText(name, "Personal"))
+        return xdgUserDir("XDG_DOCUMENTS_DIR");
+    if (SameText(name, "Desktop"))
+        return xdgUserDir("XDG_DESKTOP_DIR");
+    if (SameText(name, "My Music"))
+        return xdgUserDir("XDG_MUSIC_DIR");
+    if (SameText(name, "My Pictures"))
+        return xdgUserDir("XDG_PICTURES_DIR");
+    if (SameText(name, "My Video"))
+        return xdgUserDir("XDG_VIDEOS_DIR");
+    if (SameText(name, "Templates"))
+        return xdgUserDir("XDG_TEMPLATES_DIR");
+    if (SameText(name, "Cache"))
+        return xdgBase("XDG_CACHE_HOME", ".cache");
+    if (SameText(name, "Fonts")) {
+        const std::string data = xdgBase("XDG_DATA_HOME", ".local/share");
+        return data.empty() ? data : data + "/fonts";
+    }
+    if (SameText(name, "Startup")) {
+        const std::string config = xdgBase("XDG_CONFIG_HOME", ".config");
+        return config.empty() ? config : config + "/autostart";
+    }
+    if (SameText(name, "Programs") || SameText(name, "Start Menu")) {
+        const std::string data = xdgBase("XDG_DATA_HOME", ".local/share");
+        return data.empty() ? data : data + "/applications";
+    }
+    return {};
+}
+
+bool maskTakes(std::string_view fileName, std::string_view mask) {
+    if (mask == "*.*")
+        return true;
+    const std::string extension = ExtractFileExt(fileName);
+    return !extension.empty() && ContainsText(mask, extension);
+}
+
+// The program's path as execv wants it: searched in PATH when it names no folder.
+std::string resolveProgram(const std::string &program) {
+    if (program.find('/') != std::string::npos)
+        return program;
+    const std::string path = environment("PATH");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string folder = end > start ? path.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0 && !DirectoryExists(candidate))
+            return candidate;
+        start = end + 1;
+    }
+    return program;
+}
+
+} // namespace
+
+std::string CreateGuidText() {
+    std::array<unsigned char, 16> bytes {};
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            std::abort(); // no randomness from the kernel: nothing sensible to hand out
+        }
+        filled += static_cast<size_t>(got);
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text = "{";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 0x0F];
+    }
+    text += '}';
+    return text;
+}
+
+std::string GetTempDir() {
+    std::string folder = environment("TMPDIR");
+    if (folder.empty())
+        folder = "/tmp";
+    return AddTrailingBackslash(withoutTrailingSeparators(folder));
+}
+
+std::string GetWindowsDir() {
+    return {};
+}
+
+std::string GetCurrentUserName() {
+    if (const passwd *entry = ::getpwuid(::geteuid()))
+        return entry->pw_name ? entry->pw_name : "";
+    return {};
+}
+
+std::string GetMachineName() {
+    std::array<char, 256> name {};
+    if (::gethostname(name.data(), name.size() - 1) != 0)
+        return {};
+    return name.data();
+}
+
+std::string GetShellFolder(std::string_view name) {
+    const std::string folder = shellFolderPath(name);
+    if (folder.empty())
+        return std::string(1, PathSeparator);
+    return withoutTrailingSeparators(folder) + PathSeparator;
+}
+
+bool FindFilesRecursive(const std::string &folder, StringList &list, std::string_view mask,
+                        Recurse recurse) {
+    const std::string base = AddTrailingBackslash(folder);
+    DIR *dir = ::opendir(base.c_str());
+    if (!dir)
+        return true;
+    bool ok = true;
+    while (true) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name.empty() || name.front() == '.') // hidden, "." and ".."
+            continue;
+        const std::string path = base + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            ok = false;
+            break;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            if (recurse == Recurse::Yes)
+                FindFilesRecursive(path, list, mask, recurse);
+            continue;
+        }
+        // A link to a folder is not walked, so a cycle of links cannot trap the walk.
+        if (S_ISLNK(info.st_mode) && DirectoryExists(path))
+            continue;
+        if (maskTakes(name, mask))
+            list.push_back(path);
+    }
+    ::closedir(dir);
+    if (!ok)
+        list.clear();
+    return ok;
+}
+
+void RunProgram(const std::string &program, std::string_view parameters, int showMode) {
+    (void)showMode; // the window system decides how a new window first appears
+    const std::string path = resolveProgram(program);
+    const StringList arguments = TextLines(parameters);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const auto &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        throw IoError(program, "cannot start: " + ErrnoText(errno));
+    // Fork twice so the program is not our child and never lingers as a zombie;
+    // the grandchild reports a failed exec through the pipe. Only async-signal-safe
+    // calls happen after fork.
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        throw IoError(program, "cannot start: " + ErrnoText(error));
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execv(path.c_str(), argv.data());
+            const int error = errno;
+            [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        if (grandchild < 0) {
+            const int error = errno;
+            [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error))
+        throw IoError(program, "cannot start: " + ErrnoText(error));
+}
+
+} // namespace fern

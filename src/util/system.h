@@ -1,0 +1,41 @@
+#pragma once
+
+// Thin wrappers over operating-system queries. None of them fails loudly but
+// RunProgram: a query the system cannot answer gives the empty text (a single
+// separator for GetShellFolder).
+
+#include "util/text.h"
+
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+// A new random (version 4) GUID: "{" 8-4-4-4-12 upper-case hex digits "}".
+std::string CreateGuidText();
+
+// The user's temporary folder, ending in a separator.
+std::string GetTempDir();
+// The Windows folder; there is none here, so the empty text.
+std::string GetWindowsDir();
+std::string GetCurrentUserName();
+std::string GetMachineName();
+// The per-user folder known by its Windows shell-folder name ("AppData",
+// "Personal", "Desktop", ...), always followed by one separator; a folder that
+// has no counterpart gives a single separator.
+std::string GetShellFolder(std::string_view name);
+
+enum class Recurse { No, Yes };
+// Appends the full paths of the folder's files that the mask takes ("*.*" takes
+// all; otherwise a file's extension must occur in the mask); hidden entries are
+// left out. False when a walk failed part-way, which empties the list.
+bool FindFilesRecursive(const std::string &folder, StringList &list, std::string_view mask,
+                        Recurse recurse);
+
+// Starts a program without waiting for it and without a shell: each line of the
+// parameter text is one argument. The show mode (0 minimised, 1 maximised,
+// 2 hidden, else default) is a wish the window system may ignore. Raises IoError
+// naming the program when it cannot be started.
+void RunProgram(const std::string &program, std::string_view parameters, int showMode);
+
+} // namespace fern

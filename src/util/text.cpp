@@ -1,0 +1,202 @@
+#include "util/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fern {
+
+std::string AsciiUpperCase(std::string_view text) {
+    std::string result(text);
+    for (char &c : result)
+        c = AsciiUpperChar(c);
+    return result;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i]))
+            return false;
+    }
+    return true;
+}
+
+size_t FindText(std::string_view text, std::string_view part, size_t from) {
+    if (part.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    if (part.size() > text.size())
+        return std::string_view::npos;
+    const char first = AsciiUpperChar(part.front());
+    const bool caseless = first < 'A' || first > 'Z';
+    const size_t last = text.size() - part.size();
+    for (size_t pos = from; pos <= last; ++pos) {
+        if (caseless) {
+            // Only the byte itself can match: let memchr skip ahead.
+            const void *hit = std::memchr(text.data() + pos, first, last - pos + 1);
+            if (!hit)
+                return std::string_view::npos;
+            pos = static_cast<size_t>(static_cast<const char *>(hit) - text.data());
+        } else if (AsciiUpperChar(text[pos]) != first) {
+            continue;
+        }
+        if (SameText(text.substr(pos + 1, part.size() - 1), part.substr(1)))
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+bool ContainsText(std::string_view text, std::string_view part) {
+    return FindText(text, part) != std::string_view::npos;
+}
+
+int IndexOfText(const StringList &list, std::string_view text) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (SameText(list[i], text))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string_view TrimView(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsTrimmable(text[begin]))
+        ++begin;
+    while (end > begin && IsTrimmable(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Trimmed(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count) {
+    if (start < 1)
+        start = 1;
+    if (count <= 0 || start > static_cast<int64_t>(text.size()))
+        return {};
+    return Trimmed(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
+}
+
+StringList TextLines(std::string_view text) {
+    StringList lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(pos));
+            break;
+        }
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string JoinLines(const StringList &lines) {
+    size_t size = 0;
+    for (const auto &line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto &line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void SplitText(StringList &list, std::string_view text, char delimiter) {
+    if (text.empty())
+        return;
+    list.clear();
+    size_t pos = 0;
+    while (true) {
+        const size_t next = text.find(delimiter, pos);
+        if (next == std::string_view::npos) {
+            if (pos < text.size())
+                list.emplace_back(text.substr(pos));
+            return;
+        }
+        list.emplace_back(text.substr(pos, next - pos));
+        pos = next + 1;
+    }
+}
+
+std::string FormatThousands(int32_t count) {
+    const std::string digits = std::to_string(count);
+    const bool negative = count < 0;
+    const std::string_view body = std::string_view(digits).substr(negative ? 1 : 0);
+    std::string result;
+    result.reserve(body.size() + body.size() / 3 + 1);
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (i > 0 && (body.size() - i) % 3 == 0)
+            result += ',';
+        result += body[i];
+    }
+    return negative ? "-" + result : result;
+}
+
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    std::string_view rest = text;
+    bool hex = false;
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        hex = true;
+        rest.remove_prefix(2);
+    } else {
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!hex && !rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    if (!hex && !rest.empty() && rest.front() == '$') {
+        hex = true;
+        rest.remove_prefix(1);
+    }
+    if (rest.empty())
+        return std::nullopt;
+    const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : INT32_MAX;
+    int64_t value = 0;
+    for (const char c : rest) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string UrlEncode(std::string_view text, SpaceEncoding spaces) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z')
+            || (byte >= 'a' && byte <= 'z')) {
+            result += c;
+        } else if (byte == ' ') {
+            result += spaces == SpaceEncoding::Plus ? "+" : "%20";
+        } else {
+            result += '%';
+            result += hex[byte >> 4];
+            result += hex[byte & 0x0F];
+        }
+    }
+    return result;
+}
+
+} // namespace fern

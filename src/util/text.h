@@ -1,0 +1,64 @@
+#pragma once
+
+// Text helpers shared by every layer. Texts are UTF-8 byte strings; positions
+// given to these functions are 1-based byte positions, as the product counts them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fern {
+
+using StringList = std::vector<std::string>;
+
+// ASCII upper-casing: only a to z change. Serves every case-insensitive name test.
+constexpr char AsciiUpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+std::string AsciiUpperCase(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+// Byte offset of the first ASCII-case-insensitive occurrence of part at or after from, or npos.
+size_t FindText(std::string_view text, std::string_view part, size_t from = 0);
+bool ContainsText(std::string_view text, std::string_view part);
+// Index of the first item equal to text without regard to ASCII case, or -1.
+int IndexOfText(const StringList &list, std::string_view text);
+
+// Trimming removes every byte from 0 to 32 at both ends.
+constexpr bool IsTrimmable(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+std::string_view TrimView(std::string_view text);
+std::string Trimmed(std::string_view text);
+// The piece of at most count bytes from the 1-based position start, trimmed.
+std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count);
+
+// The lines of a text: broken at CR LF, LF or CR; a final line break adds no empty line.
+StringList TextLines(std::string_view text);
+// A list as one string: each line followed by CR LF.
+std::string JoinLines(const StringList &lines);
+
+enum ReplaceFlag : unsigned { ReplaceFirst = 0, ReplaceAll = 1, IgnoreCase = 2 };
+using ReplaceFlags = unsigned;
+
+// Every occurrence of find replaced, matching under Unicode upper-casing.
+std::string ReplaceAllText(std::string_view text, std::string_view find,
+                           std::string_view replacement);
+std::string ReplaceTextOpt(std::string_view text, std::string_view find,
+                           std::string_view replacement, ReplaceFlags flags);
+
+// Splits at every delimiter; an empty text leaves the list untouched; an empty
+// last piece is never added.
+void SplitText(StringList &list, std::string_view text, char delimiter);
+
+std::string FormatThousands(int32_t count);
+
+// A 32-bit signed number as stored in files: leading blanks, an optional sign, then
+// decimal digits or "$" (or a leading "0x") and hexadecimal digits; nothing else.
+std::optional<int32_t> ParseInteger(std::string_view text);
+
+enum class SpaceEncoding { Percent, Plus };
+std::string UrlEncode(std::string_view text, SpaceEncoding spaces);
+
+} // namespace fern

@@ -1,0 +1,139 @@
+#include "util/text.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+// Case-insensitive replacement compares code points after Unicode upper-casing
+// (ICU's simple mapping, no language rules) and keeps every unmatched byte as it was.
+
+namespace fern {
+namespace {
+
+// Stands for a byte that is not part of valid UTF-8: above the Unicode range, so it
+// only ever matches the very same byte.
+constexpr UChar32 kInvalidBase = 0x110000;
+
+struct Decoded {
+    UChar32 upper;
+    size_t size;
+};
+
+Decoded decodeUpper(std::string_view text, size_t pos) {
+    const auto available = static_cast<int32_t>(std::min<size_t>(text.size() - pos, 4));
+    int32_t i = 0;
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const uint8_t *>(text.data() + pos), i, available, c);
+    if (c < 0)
+        return {kInvalidBase + static_cast<unsigned char>(text[pos]), 1};
+    return {u_toupper(c), static_cast<size_t>(i)};
+}
+
+std::vector<UChar32> upperCodePoints(std::string_view text) {
+    std::vector<UChar32> result;
+    for (size_t pos = 0; pos < text.size();) {
+        const Decoded d = decodeUpper(text, pos);
+        result.push_back(d.upper);
+        pos += d.size;
+    }
+    return result;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Byte length of the match of find at pos, or 0 when it does not match there.
+size_t matchUpperAt(std::string_view text, size_t pos, const std::vector<UChar32> &find) {
+    size_t p = pos;
+    for (const UChar32 wanted : find) {
+        if (p >= text.size())
+            return 0;
+        const Decoded d = decodeUpper(text, p);
+        if (d.upper != wanted)
+            return 0;
+        p += d.size;
+    }
+    return p - pos;
+}
+
+struct Match {
+    size_t pos;
+    size_t length;
+};
+
+template<typename FindAt>
+std::string replaceWith(std::string_view text, std::string_view replacement, bool all,
+                        FindAt findAt) {
+    std::string result;
+    size_t copied = 0;
+    bool replaced = false;
+    while (copied < text.size()) {
+        const auto [pos, length] = findAt(copied);
+        if (length == 0)
+            break;
+        result.append(text.substr(copied, pos - copied));
+        result.append(replacement);
+        copied = pos + length;
+        replaced = true;
+        if (!all)
+            break;
+    }
+    if (!replaced)
+        return std::string(text);
+    result.append(text.substr(copied));
+    return result;
+}
+
+} // namespace
+
+std::string ReplaceTextOpt(std::string_view text, std::string_view find,
+                           std::string_view replacement, ReplaceFlags flags) {
+    if (find.empty() || text.empty())
+        return std::string(text);
+    const bool all = (flags & ReplaceAll) != 0;
+
+    if ((flags & IgnoreCase) == 0) {
+        return replaceWith(text, replacement, all, [&](size_t from) -> Match {
+            const size_t pos = text.find(find, from);
+            return pos == std::string_view::npos ? Match{0, 0} : Match{pos, find.size()};
+        });
+    }
+
+    if (isAscii(find) && isAscii(text)) {
+        return replaceWith(text, replacement, all, [&](size_t from) -> Match {
+            const size_t pos = FindText(text, find, from);
+            return pos == std::string_view::npos ? Match{0, 0} : Match{pos, find.size()};
+        });
+    }
+
+    const std::vector<UChar32> wanted = upperCodePoints(find);
+    // Only an ASCII non-letter is the upper case of nothing but itself; then the
+    // scan can jump between candidates.
+    const bool jump = wanted.front() < 0x80 && !u_isalpha(wanted.front());
+    const char jumpByte = static_cast<char>(wanted.front());
+    return replaceWith(text, replacement, all, [&](size_t from) -> Match {
+        size_t pos = from;
+        while (pos < text.size()) {
+            if (jump) {
+                const size_t hit = text.find(jumpByte, pos);
+                if (hit == std::string_view::npos)
+                    return {0, 0};
+                pos = hit;
+            }
+            if (const size_t length = matchUpperAt(text, pos, wanted))
+                return {pos, length};
+            pos += jump ? 1 : decodeUpper(text, pos).size;
+        }
+        return {0, 0};
+    });
+}
+
+std::string ReplaceAllText(std::string_view text, std::string_view find,
+                           std::string_view replacement) {
+    return ReplaceTextOpt(text, find, replacement, ReplaceAll | IgnoreCase);
+}
+
+} // namespace fern

@@ -1,0 +1,123 @@
+#include "test_support.h"
+#include "util/atomic_file.h"
+#include "util/io_error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+using test::ReadWholeFile;
+using test::TempDir;
+using test::WriteWholeFile;
+
+size_t entriesIn(const std::string &folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+TEST(AtomicFileTest, NewFileIsOwnerOnly) {
+    TempDir dir;
+    const std::string path = dir.file("new.cfg");
+    AtomicFile::WriteAll(path, "hello");
+    EXPECT_EQ(ReadWholeFile(path), "hello");
+    EXPECT_EQ(test::FileMode(path), 0600u);
+}
+
+TEST(AtomicFileTest, ReplacingKeepsPermissions) {
+    TempDir dir;
+    const std::string path = dir.file("shared.cfg");
+    WriteWholeFile(path, "old");
+    ::chmod(path.c_str(), 0644);
+    AtomicFile::WriteAll(path, "new");
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(test::FileMode(path), 0644u);
+}
+
+TEST(AtomicFileTest, WritesThroughASymbolicLink) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("real"));
+    WriteWholeFile(dir.file("real/lib.fernNest"), "old");
+    std::filesystem::create_symlink(dir.file("real/lib.fernNest"), dir.file("link.fernNest"));
+    AtomicFile::WriteAll(dir.file("link.fernNest"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.fernNest")));
+    EXPECT_EQ(ReadWholeFile(dir.file("real/lib.fernNest")), "new");
+}
+
+TEST(AtomicFileTest, LargeWriteCrossesTheBuffer) {
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big += "line " + std::to_string(i) + "\r\n";
+    AtomicFile file(dir.file("big"));
+    file.open();
+    for (size_t i = 0; i < big.size(); i += 1000)
+        file.write(std::string_view(big).substr(i, 1000));
+    file.commit();
+    EXPECT_EQ(ReadWholeFile(dir.file("big")), big);
+}
+
+TEST(AtomicFileTest, UncommittedWriteIsThrownAway) {
+    TempDir dir;
+    const std::string path = dir.file("keep");
+    WriteWholeFile(path, "original");
+    {
+        AtomicFile file(path);
+        file.open();
+        file.write("half of something");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "original");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFileTest, MissingFolderIsAnErrorNamingTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("no/such/folder/x.cfg");
+    try {
+        AtomicFile::WriteAll(path, "x");
+        FAIL() << "expected an error";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.fileName(), path);
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+        EXPECT_NE(error.reason().find("No such file or directory"), std::string::npos);
+    }
+}
+
+// A write that fails part-way (here the file-size limit, as a full disk would)
+// leaves the old file as it was and no temporary file behind.
+TEST(AtomicFileTest, FailedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    WriteWholeFile(path, "the old library");
+
+    bool raised = false;
+    {
+        test::ScopedFileSizeLimit limit(64 * 1024);
+        try {
+            AtomicFile::WriteAll(path, std::string(1024 * 1024, 'x'));
+        } catch (const IoError &error) {
+            raised = true;
+            EXPECT_EQ(error.fileName(), path);
+            EXPECT_NE(error.reason().find("cannot write"), std::string::npos) << error.reason();
+        }
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ReadWholeFile(path), "the old library");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFileTest, FolderInTheWayIsAnError) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("folder"));
+    EXPECT_THROW(AtomicFile::WriteAll(dir.file("folder"), "x"), IoError);
+}
+
+} // namespace
+} // namespace fern

@@ -1,0 +1,201 @@
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fern {
+namespace {
+
+using test::ReadWholeFile;
+using test::TempDir;
+using test::WriteWholeFile;
+
+StringList linesOf(const IniStore &store, std::string_view section) {
+    StringList lines;
+    store.ReadSectionLines(section, lines);
+    return lines;
+}
+
+TEST(CountedListTest, RoundTripAndLayout) {
+    IniStore store = IniStore::FromBytes("");
+    WriteCountedList(store, "URLList", {"http://a", "", "ftp://b"});
+    EXPECT_EQ(linesOf(store, "URLList"),
+              (StringList {"Count=3", "1=http://a", "2=", "3=ftp://b"}));
+    StringList list {"kept"};
+    ReadCountedList(store, "urllist", list, "x");
+    EXPECT_EQ(list, (StringList {"kept", "http://a", "", "ftp://b"}));
+}
+
+TEST(CountedListTest, RewritingTheSameItemsChangesNothing) {
+    IniStore store = IniStore::FromBytes("[K]\r\nCount=2\r\n1=a\r\n2=b\r\n");
+    WriteCountedList(store, "K", {"a", "b"});
+    EXPECT_FALSE(store.Changed());
+    WriteCountedList(store, "K", {"b", "a"});
+    EXPECT_TRUE(store.Changed());
+    EXPECT_EQ(linesOf(store, "K"), (StringList {"Count=2", "1=b", "2=a"}));
+}
+
+TEST(CountedListTest, AnEarlierChangeIsNotForgotten) {
+    IniStore store = IniStore::FromBytes("[K]\r\nCount=1\r\n1=a\r\n");
+    store.WriteString("Other", "x", "1");
+    WriteCountedList(store, "K", {"a"});
+    EXPECT_TRUE(store.Changed());
+}
+
+TEST(CountedListTest, ShrinkingRemovesOldItemsAndKeepsOtherLines) {
+    IniStore store = IniStore::FromBytes("[K]\r\n;c\r\nCount=3\r\n1=a\r\n2=b\r\n3=c\r\nx=y\r\n");
+    WriteCountedList(store, "K", {"z"});
+    EXPECT_EQ(linesOf(store, "K"), (StringList {";c", "Count=1", "x=y", "1=z"}));
+}
+
+TEST(CountedListTest, DamagedCounts) {
+    const struct {
+        const char *name;
+        const char *text;
+        StringList expected;
+    } cases[] = {
+        {"missing", "[K]\r\n1=a\r\n", {}},
+        {"negative", "[K]\r\nCount=-1\r\n1=a\r\n", {}},
+        {"not a number", "[K]\r\nCount=two\r\n1=a\r\n", {}},
+        {"gap gives the default", "[K]\r\nCount=3\r\n1=a\r\n3=c\r\n", {"a", "?", "c"}},
+        // Two billion items cannot be there: the count is cut to the lines present.
+        {"huge", "[K]\r\nCount=2000000000\r\n1=a\r\n2=b\r\n", {"a", "b", "?"}},
+    };
+    for (const auto &c : cases) {
+        const IniStore store = IniStore::FromBytes(c.text);
+        StringList list;
+        ReadCountedList(store, "K", list, "?");
+        EXPECT_EQ(list, c.expected) << c.name;
+    }
+}
+
+TEST(CountedListTest, WritingOverAHugeCountIsCheap) {
+    IniStore store = IniStore::FromBytes("[K]\r\nCount=2000000000\r\n1=a\r\n7=g\r\n");
+    WriteCountedList(store, "K", {"x"});
+    EXPECT_EQ(linesOf(store, "K"), (StringList {"Count=1", "1=x"}));
+}
+
+TEST(CountedListTest, HundredThousandItems) {
+    IniStore store = IniStore::FromBytes("");
+    StringList items;
+    for (int i = 0; i < 100000; ++i)
+        items.push_back("{GUID-" + std::to_string(i) + "}");
+    WriteCountedList(store, "Contents", items);
+    std::reverse(items.begin(), items.end());
+    WriteCountedList(store, "Contents", items);
+    StringList back;
+    ReadCountedList(store, "Contents", back, "");
+    EXPECT_EQ(back, items);
+    EXPECT_EQ(store.LineCount("Contents"), 100001u);
+}
+
+TEST(LineBlockTest, StaleLinesOfALongerBlockStayButAreNotRead) {
+    IniStore store = IniStore::FromBytes("");
+    WriteLineBlock(store, "E", "Clip", {"1", "2", "3", "4", "5"});
+    WriteLineBlock(store, "E", "Clip", {"one", ""});
+    EXPECT_EQ(linesOf(store, "E"), (StringList {"ClipCount=2", "ClipLine0=one", "ClipLine1=",
+                                                "ClipLine2=3", "ClipLine3=4", "ClipLine4=5"}));
+    StringList lines {"old"};
+    ReadLineBlock(store, "E", "Clip", lines);
+    EXPECT_EQ(lines, (StringList {"one", ""}));
+}
+
+TEST(LineBlockTest, MissingOrDamagedCount) {
+    const struct {
+        const char *text;
+        StringList expected;
+    } cases[] = {
+        {"[E]\r\nClipLine0=a\r\n", {}},
+        {"[E]\r\nClipCount=-3\r\nClipLine0=a\r\n", {}},
+        {"[E]\r\nClipCount=0\r\n", {}},
+        {"[E]\r\nClipCount=3\r\nClipLine0=a\r\n", {"a", ""}}, // cut to the lines present
+        {"[E]\r\nClipCount=2000000000\r\nClipLine0=a\r\n", {"a", ""}},
+    };
+    for (const auto &c : cases) {
+        const IniStore store = IniStore::FromBytes(c.text);
+        StringList lines {"old"};
+        ReadLineBlock(store, "E", "Clip", lines);
+        EXPECT_EQ(lines, c.expected) << c.text;
+    }
+}
+
+class RecentFilesTest : public testing::Test {
+protected:
+    std::string existing(const std::string &name) {
+        const std::string path = dir.file(name);
+        WriteWholeFile(path, "");
+        return path;
+    }
+    StringList recent() {
+        const IniStore store(config);
+        StringList list;
+        ReadCountedList(store, "MRU", list, "");
+        return list;
+    }
+    void storeRecent(const StringList &list) {
+        IniStore store(config);
+        WriteCountedList(store, "MRU", list);
+        store.Flush();
+    }
+    TempDir dir;
+    std::string config = dir.file("fernNest.cfg");
+};
+
+TEST_F(RecentFilesTest, NewFileGoesOnTopAndTheListIsCut) {
+    StringList list;
+    for (int i = 0; i < 35; ++i)
+        list.push_back(existing("lib" + std::to_string(i) + ".fernNest"));
+    storeRecent(list);
+    const std::string added = existing("new.fernNest");
+    AddRecentFile(config, "MRU", added, 35);
+    StringList expected {added};
+    expected.insert(expected.end(), list.begin(), list.end() - 1);
+    EXPECT_EQ(recent(), expected);
+}
+
+TEST_F(RecentFilesTest, KnownFileMovesUpWithItsStoredSpelling) {
+    const std::string a = existing("a.fernNest");
+    const std::string b = existing("B.fernNest");
+    storeRecent({a, b});
+    AddRecentFile(config, "MRU", dir.file("b.FERNNEST"), 35);
+    EXPECT_EQ(recent(), (StringList {b, a}));
+}
+
+TEST_F(RecentFilesTest, MissingFilesAreDropped) {
+    const std::string a = existing("a.fernNest");
+    storeRecent({a, dir.file("gone.fernNest")});
+    const std::string b = existing("b.fernNest");
+    AddRecentFile(config, "MRU", b, 35);
+    EXPECT_EQ(recent(), (StringList {b, a}));
+}
+
+TEST_F(RecentFilesTest, MissingNewFileLeavesAnUnchangedListUnwritten) {
+    const std::string a = existing("a.fernNest");
+    storeRecent({a});
+    struct stat before {};
+    ::stat(config.c_str(), &before);
+    AddRecentFile(config, "MRU", dir.file("missing.fernNest"), 35);
+    struct stat after {};
+    ::stat(config.c_str(), &after);
+    EXPECT_EQ(recent(), StringList {a});
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(RecentFilesTest, BlankNameDoesNothing) {
+    AddRecentFile(config, "MRU", " \t", 35);
+    EXPECT_FALSE(test::PathExists(config));
+}
+
+TEST_F(RecentFilesTest, OtherSectionsOfTheConfigurationStay) {
+    WriteWholeFile(config, "[Options]\r\nNotify=0\r\n");
+    const std::string a = existing("a.fernNest");
+    AddRecentFile(config, "MRU", a, 35);
+    EXPECT_EQ(ReadWholeFile(config),
+              "[Options]\r\nNotify=0\r\n\r\n[MRU]\r\nCount=1\r\n1=" + a + "\r\n\r\n");
+}
+
+} // namespace
+} // namespace fern

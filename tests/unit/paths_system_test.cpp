@@ -1,0 +1,177 @@
+#include "test_support.h"
+#include "util/io_error.h"
+#include "util/paths.h"
+#include "util/system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace fern {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+
+TEST(PathsTest, AddTrailingBackslashUsesThePlatformSeparator) {
+    EXPECT_EQ(AddTrailingBackslash("/home/ann/dir"), "/home/ann/dir/");
+    EXPECT_EQ(AddTrailingBackslash("/home/ann/dir/"), "/home/ann/dir/");
+    EXPECT_EQ(AddTrailingBackslash(""), "");
+}
+
+TEST(PathsTest, PartsOfAPath) {
+    EXPECT_EQ(ExtractFileName("/a/b/work.fernNest"), "work.fernNest");
+    EXPECT_EQ(ExtractFileName("work.fernNest"), "work.fernNest");
+    EXPECT_EQ(ExtractFileName("/a/b/"), "");
+    EXPECT_EQ(ExtractFilePath("/a/b/work.fernNest"), "/a/b/");
+    EXPECT_EQ(ExtractFilePath("work.fernNest"), "");
+    EXPECT_EQ(ExtractFileExt("/a.b/notes.TXT"), ".TXT");
+    EXPECT_EQ(ExtractFileExt("/a.b/README"), "");
+}
+
+TEST(PathsTest, ForceDirectoriesCreatesEveryMissingFolder) {
+    TempDir dir;
+    const std::string deep = dir.file("x/y/z");
+    EXPECT_TRUE(ForceDirectories(deep));
+    EXPECT_TRUE(DirectoryExists(deep));
+    EXPECT_FALSE(FileExists(deep)); // a folder is not a file
+    test::WriteWholeFile(dir.file("plain"), "x");
+    EXPECT_FALSE(ForceDirectories(dir.file("plain/sub")));
+}
+
+TEST(SystemTest, GuidTextHasTheRegistryFormAndIsNew) {
+    const std::regex form(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string guid = CreateGuidText();
+        ASSERT_EQ(guid.size(), 38u);
+        ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+        seen.insert(guid);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(SystemTest, TempDirFollowsTmpdir) {
+    {
+        ScopedEnv env("TMPDIR", "/var/tmp/x/");
+        EXPECT_EQ(GetTempDir(), "/var/tmp/x/");
+    }
+    {
+        ScopedEnv env("TMPDIR", std::nullopt);
+        EXPECT_EQ(GetTempDir(), "/tmp/");
+    }
+}
+
+TEST(SystemTest, QueriesWithoutWindowsCounterpart) {
+    EXPECT_EQ(GetWindowsDir(), "");
+    EXPECT_FALSE(GetCurrentUserName().empty());
+    EXPECT_FALSE(GetMachineName().empty());
+}
+
+class ShellFolderTest : public testing::Test {
+protected:
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv config {"XDG_CONFIG_HOME", home.file("cfg")};
+    ScopedEnv cache {"XDG_CACHE_HOME", std::nullopt};
+    ScopedEnv data {"XDG_DATA_HOME", std::nullopt};
+};
+
+TEST_F(ShellFolderTest, MapsTheKnownNames) {
+    std::filesystem::create_directories(home.file("cfg"));
+    test::WriteWholeFile(home.file("cfg/user-dirs.dirs"),
+                         "# written by xdg-user-dirs-update\n"
+                         "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"
+                         "XDG_MUSIC_DIR=\"/srv/music\"\n");
+    const std::string h = home.path();
+    const std::pair<const char *, std::string> cases[] = {
+        {"AppData", h + "/cfg/"},
+        {"appdata", h + "/cfg/"},
+        {"Personal", h + "/Docs/"},
+        {"My Music", "/srv/music/"},
+        {"Desktop", h + "/Desktop/"}, // unset: as xdg-user-dir answers
+        {"My Pictures", h + "/"},
+        {"Cache", h + "/.cache/"},
+        {"Fonts", h + "/.local/share/fonts/"},
+        {"Startup", h + "/cfg/autostart/"},
+        {"Programs", h + "/.local/share/applications/"},
+        {"Start Menu", h + "/.local/share/applications/"},
+        {"Recent", "/"},
+        {"Cookies", "/"},
+        {"No Such Folder", "/"},
+    };
+    for (const auto &[name, expected] : cases)
+        EXPECT_EQ(GetShellFolder(name), expected) << name;
+}
+
+TEST_F(ShellFolderTest, RelativeXdgVariableIsIgnored) {
+    ScopedEnv relative("XDG_CONFIG_HOME", "relative/cfg");
+    EXPECT_EQ(GetShellFolder("AppData"), home.path() + "/.config/");
+}
+
+class FindFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *folder : {"sub", "sub/deeper", ".hiddendir"})
+            std::filesystem::create_directories(dir.file(folder));
+        for (const char *file : {"a.txt", "b.html", "c.h", "noext", ".hidden.txt", "sub/d.txt",
+                                 "sub/deeper/e.TXT", ".hiddendir/f.txt"})
+            test::WriteWholeFile(dir.file(file), "x");
+    }
+    StringList find(std::string_view mask, Recurse recurse) {
+        StringList list;
+        EXPECT_TRUE(FindFilesRecursive(dir.path(), list, mask, recurse));
+        for (auto &path : list)
+            path = path.substr(dir.path().size() + 1);
+        std::sort(list.begin(), list.end());
+        return list;
+    }
+    TempDir dir;
+};
+
+TEST_F(FindFilesTest, AllFilesOfOneFolderWithoutHiddenOnes) {
+    EXPECT_EQ(find("*.*", Recurse::No), (StringList {"a.txt", "b.html", "c.h", "noext"}));
+}
+
+TEST_F(FindFilesTest, MaskIsASubstringTestOfTheExtension) {
+    // ".h" occurs in "*.txt;*.html", so c.h is taken too; a file without extension never is.
+    EXPECT_EQ(find("*.txt;*.html", Recurse::No), (StringList {"a.txt", "b.html", "c.h"}));
+}
+
+TEST_F(FindFilesTest, RecursionWalksSubfolders) {
+    EXPECT_EQ(find("*.txt", Recurse::Yes), (StringList {"a.txt", "sub/d.txt", "sub/deeper/e.TXT"}));
+}
+
+TEST_F(FindFilesTest, MissingFolderAddsNothing) {
+    StringList list {"kept"};
+    EXPECT_TRUE(FindFilesRecursive(dir.file("missing"), list, "*.*", Recurse::Yes));
+    EXPECT_EQ(list, StringList {"kept"});
+}
+
+TEST(RunProgramTest, EachLineIsOneArgument) {
+    TempDir dir;
+    RunProgram("touch", dir.file("one two") + "\n" + dir.file("three"), 7);
+    // The program is not waited for: give it a moment to run.
+    for (int i = 0; i < 500 && !test::PathExists(dir.file("three")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(test::PathExists(dir.file("one two")));
+    EXPECT_TRUE(test::PathExists(dir.file("three")));
+}
+
+TEST(RunProgramTest, MissingProgramRaisesAnErrorNamingIt) {
+    try {
+        RunProgram("/no/such/program", "", 3);
+        FAIL() << "expected an error";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.fileName(), "/no/such/program");
+        EXPECT_NE(error.reason().find("No such file"), std::string::npos) << error.reason();
+    }
+}
+
+} // namespace
+} // namespace fern

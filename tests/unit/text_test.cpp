@@ -1,0 +1,174 @@
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace fern {
+namespace {
+
+struct ReplaceCase {
+    const char *name;
+    std::string text;
+    std::string find;
+    std::string replacement;
+    ReplaceFlags flags;
+    std::string expected;
+};
+
+void PrintTo(const ReplaceCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceTest, Replaces) {
+    const ReplaceCase &c = GetParam();
+    EXPECT_EQ(ReplaceTextOpt(c.text, c.find, c.replacement, c.flags), c.expected);
+    if (c.flags == (ReplaceAll | IgnoreCase)) {
+        EXPECT_EQ(ReplaceAllText(c.text, c.find, c.replacement), c.expected);
+    }
+}
+
+const ReplaceFlags kAllNoCase = ReplaceAll | IgnoreCase;
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, ReplaceTest,
+    testing::Values(
+        ReplaceCase {"AnyCase", "Hello HELLO hello", "hello", "x", kAllNoCase, "x x x"},
+        ReplaceCase {"EmptyFind", "Hello", "", "x", kAllNoCase, "Hello"},
+        ReplaceCase {"EmptyText", "", "a", "x", kAllNoCase, ""},
+        ReplaceCase {"NoOverlap", "aaa", "aa", "b", kAllNoCase, "ba"},
+        ReplaceCase {"ReplacementNotRescanned", "ab", "a", "aa", kAllNoCase, "aab"},
+        ReplaceCase {"ReplacementKeepsItsCase", "x TAG y", "tag", "MixedCase", kAllNoCase,
+                     "x MixedCase y"},
+        ReplaceCase {"CaseSensitiveAll", "Teh teh TEH", "teh", "the", ReplaceAll, "Teh the TEH"},
+        ReplaceCase {"IgnoreCaseAll", "Teh teh TEH", "teh", "the", kAllNoCase, "the the the"},
+        ReplaceCase {"IgnoreCaseFirst", "Teh teh TEH", "teh", "the", IgnoreCase, "the teh TEH"},
+        ReplaceCase {"CaseSensitiveFirst", "teh teh", "teh", "the", ReplaceFirst, "the teh"},
+        ReplaceCase {"UnicodeLetters", "ÄÖÜ äöü Äöü", "äöü", "-", kAllNoCase, "- - -"},
+        ReplaceCase {"UnicodeBytesKeptOutsideMatch", "Straße #DATE# grüß", "#date#", "D",
+                     kAllNoCase, "Straße D grüß"},
+        ReplaceCase {"CyrillicFind", "привет ПРИВЕТ", "Привет", "hi", kAllNoCase, "hi hi"},
+        // Simple case mapping: the dotless i upper-cases to I, so it matches I.
+        ReplaceCase {"DotlessI", "ı", "I", "x", kAllNoCase, "x"},
+        ReplaceCase {"InvalidBytesMatchThemselves", "a\xFF" "b\xFF", "\xFF", "X", kAllNoCase,
+                     "aXbX"},
+        ReplaceCase {"InvalidByteIsNotALetter", "\xFF\xC3\xBF", "\xC3\xBF", "y", kAllNoCase,
+                     "\xFFy"},
+        ReplaceCase {"TagAmongNonAscii", "ä#a#ä#A#", "#A#", "!", kAllNoCase, "ä!ä!"},
+        ReplaceCase {"MatchAtEnd", "xyz", "YZ", "", kAllNoCase, "x"}),
+    [](const testing::TestParamInfo<ReplaceCase> &info) { return std::string(info.param.name); });
+
+TEST(TextTest, SplitTextPieces) {
+    const struct {
+        std::string text;
+        StringList expected;
+    } cases[] = {
+        {"a||b", {"a", "", "b"}},
+        {"|a", {"", "a"}},
+        {"a|", {"a"}},
+        {"a|b|||", {"a", "b", "", ""}},
+        {"teh|the|||", {"teh", "the", "", ""}},
+        {"x", {"x"}},
+        {"|", {""}},
+    };
+    for (const auto &c : cases) {
+        StringList list {"stale"};
+        SplitText(list, c.text, '|');
+        EXPECT_EQ(list, c.expected) << c.text;
+    }
+}
+
+TEST(TextTest, SplitTextOfEmptyTextKeepsTheList) {
+    StringList list {"earlier", "items"};
+    SplitText(list, "", '|');
+    EXPECT_EQ(list, (StringList {"earlier", "items"}));
+}
+
+TEST(TextTest, FormatThousands) {
+    const std::pair<int32_t, const char *> cases[] = {
+        {0, "0"},         {999, "999"},           {1000, "1,000"},
+        {123456, "123,456"}, {100000, "100,000"}, {1234567, "1,234,567"},
+        {INT32_MAX, "2,147,483,647"}, {-1234, "-1,234"},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(FormatThousands(value), expected) << value;
+}
+
+TEST(TextTest, UrlEncode) {
+    EXPECT_EQ(UrlEncode("a b/c", SpaceEncoding::Percent), "a%20b%2Fc");
+    EXPECT_EQ(UrlEncode("a b/c", SpaceEncoding::Plus), "a+b%2Fc");
+    EXPECT_EQ(UrlEncode("x_y", SpaceEncoding::Plus), "x%5Fy");
+    EXPECT_EQ(UrlEncode("x_y", SpaceEncoding::Percent), "x%5Fy");
+    EXPECT_EQ(UrlEncode("-.~", SpaceEncoding::Percent), "%2D%2E%7E");
+    EXPECT_EQ(UrlEncode("é", SpaceEncoding::Percent), "%C3%A9");
+    EXPECT_EQ(UrlEncode("", SpaceEncoding::Percent), "");
+}
+
+TEST(TextTest, TrimmedCopy) {
+    EXPECT_EQ(TrimmedCopy("  abc  ", 1, 100), "abc");
+    EXPECT_EQ(TrimmedCopy("hello world", 7, 5), "world");
+    EXPECT_EQ(TrimmedCopy("hello world", 5, 2), "o");
+    EXPECT_EQ(TrimmedCopy("abc", 4, 1), "");
+    EXPECT_EQ(TrimmedCopy("abc", 1, 0), "");
+    EXPECT_EQ(TrimmedCopy("abc", 2, -1), "");
+    EXPECT_EQ(TrimmedCopy("\t\r\n x \x01", 1, 10), "x");
+}
+
+TEST(TextTest, TrimRemovesAllControlBytesButNotOthers) {
+    EXPECT_EQ(Trimmed(std::string("\0\x1F x \x7F", 6)), "x \x7F");
+    EXPECT_EQ(Trimmed(" \r\n "), "");
+}
+
+TEST(TextTest, LinesOfAText) {
+    const struct {
+        std::string text;
+        StringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\n", {"a"}},
+        {"\r\n", {""}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextLines(c.text), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(JoinLines({"one", "", "two"}), "one\r\n\r\ntwo\r\n");
+    EXPECT_EQ(JoinLines({}), "");
+}
+
+TEST(TextTest, ParseInteger) {
+    const struct {
+        const char *text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"0x1F", 31},      {"0X1F", 31},          {"$1F", 31},      {"$ff", 255},
+        {"12abc", {}},     {"", {}},              {"99999999999", {}},
+        {" 42", 42},       {"\t7", 7},            {"-5", -5},       {"+7", 7},
+        {"2147483647", INT32_MAX},               {"2147483648", {}},
+        {"-2147483648", INT32_MIN},              {"-2147483649", {}},
+        {"$7FFFFFFF", INT32_MAX},                {"$80000000", {}},
+        {"$", {}},         {"-", {}},             {"0x", {}},       {"1 ", {}},
+        {"0x-5", {}},      {"true", {}},          {"007", 7},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
+}
+
+TEST(TextTest, AsciiCaseHelpersLeaveOtherBytesAlone) {
+    EXPECT_EQ(AsciiUpperCase("äbc-z"), "äBC-Z");
+    EXPECT_TRUE(SameText("MRU", "mru"));
+    EXPECT_FALSE(SameText("ä", "Ä"));
+    EXPECT_EQ(FindText("xxHtTp:", "http:"), 2u);
+    EXPECT_EQ(FindText("abc", "abcd"), std::string_view::npos);
+    EXPECT_EQ(FindText("a#b#", "#", 2), 3u);
+    EXPECT_EQ(IndexOfText({"One", "Two"}, "two"), 1);
+    EXPECT_EQ(IndexOfText({"One"}, "three"), -1);
+}
+
+} // namespace
+} // namespace fern
