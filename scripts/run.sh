@@ -6,4 +6,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 build="${FERNNEST_BUILD_DIR:-$root/build}"
 # Until the tray program exists this runs the smallest benchmark.
-exec "$build/bench/ini_bench" --benchmark_filter='/1000$' "$@"
+exec "$build/bench/ini_bench" --benchmark_filter='/1000/' "$@"
