@@ -27,6 +27,18 @@ int32_t itemNumber(std::string_view line) {
     return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
 }
 
+template<typename Lines>
+void writeLineBlock(IniStore &store, std::string_view section, std::string_view key,
+                    const Lines &lines) {
+    if (section.empty() || key.empty())
+        return;
+    const std::string prefix(key);
+    store.WriteInteger(section, prefix + "Count", static_cast<int32_t>(lines.size()));
+    size_t i = 0;
+    for (const auto &line : lines)
+        store.WriteString(section, prefix + "Line" + std::to_string(i++), line);
+}
+
 } // namespace
 
 void ReadCountedList(const IniStore &store, std::string_view section, StringList &list,
@@ -87,12 +99,12 @@ void ReadLineBlock(const IniStore &store, std::string_view section, std::string_
 
 void WriteLineBlock(IniStore &store, std::string_view section, std::string_view key,
                     const StringList &list) {
-    if (section.empty() || key.empty())
-        return;
-    const std::string prefix(key);
-    store.WriteInteger(section, prefix + "Count", static_cast<int32_t>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i)
-        store.WriteString(section, prefix + "Line" + std::to_string(i), list[i]);
+    writeLineBlock(store, section, key, list);
+}
+
+void WriteLineBlock(IniStore &store, std::string_view section, std::string_view key,
+                    LinesView lines) {
+    writeLineBlock(store, section, key, lines);
 }
 
 void AddRecentFile(const std::string &iniFileName, std::string_view section,

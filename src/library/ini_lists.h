@@ -5,6 +5,7 @@
 // Counted list: "Count" = N, then keys "1" to "N", one item each.
 // Line block:   Key + "Count" = N, then Key + "Line0" to Key + "Line" + (N - 1).
 
+#include "util/lines.h"
 #include "util/text.h"
 
 #include <string>
@@ -31,6 +32,8 @@ void ReadLineBlock(const IniStore &store, std::string_view section, std::string_
 // longer block left behind stay; readers never look past the count.
 void WriteLineBlock(IniStore &store, std::string_view section, std::string_view key,
                     const StringList &list);
+void WriteLineBlock(IniStore &store, std::string_view section, std::string_view key,
+                    LinesView lines);
 
 // Moves the file to the top of the recent-files list in the INI file (adding it
 // when new, keeping a stored spelling that differs only in case), drops entries

@@ -570,6 +570,22 @@ size_t IniStore::LineCount(std::string_view section) const {
     return id == CaseIndex::npos ? 0 : d->sections[id].live;
 }
 
+bool IniStore::visitLines(std::string_view section, void (*call)(void *, std::string_view),
+                          void *visitor) const {
+    std::string scratch;
+    const uint32_t id = d->findSection(singleLine(section, scratch));
+    if (id == CaseIndex::npos)
+        return false;
+    const Section &found = d->sections[id];
+    const Line *all = d->lines(found);
+    const uint32_t count = Data::lineCount(found);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (all[i].live())
+            call(visitor, all[i].text());
+    }
+    return true;
+}
+
 StringList IniStore::SectionNames() const {
     StringList names;
     for (const Section &section : d->sections) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace fern {
 
@@ -50,6 +51,13 @@ public:
     bool SectionExists(std::string_view section) const;
     // The number of raw lines the section holds; 0 when it is missing.
     size_t LineCount(std::string_view section) const;
+    // Calls visit(line) for every raw line of the section, in order, without
+    // copies; false when the section is missing.
+    template<typename Visitor>
+    bool VisitSectionLines(std::string_view section, Visitor &&visit) const {
+        return visitLines(section, &IniStore::callVisitor<std::remove_reference_t<Visitor>>,
+                          &visit);
+    }
     // Names of the sections that hold lines, in file order.
     StringList SectionNames() const;
     bool Changed() const;
@@ -61,6 +69,12 @@ public:
 
 private:
     IniStore();
+    template<typename Visitor>
+    static void callVisitor(void *visitor, std::string_view line) {
+        (*static_cast<Visitor *>(visitor))(line);
+    }
+    bool visitLines(std::string_view section, void (*call)(void *, std::string_view),
+                    void *visitor) const;
     struct Data;
     std::unique_ptr<Data> d;
 };

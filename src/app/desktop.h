@@ -1,0 +1,45 @@
+#pragma once
+
+// The one seam between the core and the desktop: everything the core needs from
+// outside goes through here. The Qt shell implements it; tests use a scripted fake.
+
+#include "util/date_time.h"
+
+#include <string>
+
+namespace fern {
+
+// Modal results as the product compares them.
+enum ModalResult : int { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+enum class BalloonIcon { None, Warning };
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The clipboard's plain text; the empty text when it holds none.
+    virtual std::string ClipboardText() = 0;
+    // Replaces the clipboard's contents by the plain text.
+    virtual void SetClipboardText(const std::string &text) = 0;
+
+    // A tray balloon, shown for 750 ms; a new one replaces one still showing.
+    virtual void ShowBalloon(const std::string &title, const std::string &message,
+                             BalloonIcon icon) = 0;
+    // The tray icon's hint; lines separated by "\n".
+    virtual void SetTrayHint(const std::string &hint) = 0;
+    // The caption of the tray menu's first, disabled item (mnuFilename).
+    virtual void SetFileNameCaption(const std::string &caption) = 0;
+
+    // The Yes/No question: mrYes, mrNo (also Escape) or mrCancel (close box).
+    virtual int AskQuestion(const std::string &message) = 0;
+    // A modal message with the title shown twice (title bar and in large letters).
+    virtual void ShowWarning(const std::string &title, const std::string &message) = 0;
+    // A one-line prompt: the text as typed on OK, the empty text otherwise.
+    virtual std::string InputText(const std::string &caption, const std::string &prompt,
+                                  const std::string &initial) = 0;
+
+    virtual TimePoint Now() = 0;
+};
+
+} // namespace fern

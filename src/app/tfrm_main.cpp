@@ -1,0 +1,206 @@
+#include "app/tfrm_main.h"
+
+#include "app/desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "library/library_file.h"
+#include "util/io_error.h"
+#include "util/paths.h"
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+constexpr const char *kProgramTitle = "fernNest";
+constexpr int kRecentFilesKept = 35;
+
+// Relative names would break once the current folder moves (file inclusion sets
+// it to the library's folder), so library names are kept as full paths.
+std::string fullPath(const std::string &fileName) {
+    if (fileName.empty())
+        return fileName;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(fileName, error);
+    return error ? fileName : absolute.lexically_normal().string();
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
+    : m_desktop(desktop)
+    , m_formats(std::move(formats))
+    , m_entries(std::make_unique<EntryTable>()) {}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate(const StringList &parameters) {
+    // A text already on the clipboard at start-up is not a change.
+    m_lastClipText = m_desktop.ClipboardText();
+    m_lists = {};
+
+    LocateConfigFile(m_settings);
+    ForceDirectories(m_settings.ConfigDir); // a failure shows at the first write
+    try {
+        const IniStore config(m_settings.ConfigFile);
+        ReadAppSettings(config, m_settings, m_lists);
+    } catch (const IoError &error) {
+        const IniStore empty("");
+        ReadAppSettings(empty, m_settings, m_lists);
+        m_desktop.ShowWarning(kProgramTitle, error.what());
+    }
+    m_desktop.SetTrayHint("fernNest\nLeft Click for Menu");
+
+    m_settings.LibraryFileName = m_settings.LastFile;
+    bool loaded = false;
+    if (!parameters.empty())
+        loaded = LoadLibraryFile(parameters.front());
+    if (!loaded && FileExists(m_settings.LibraryFileName))
+        LoadLibraryFile(m_settings.LibraryFileName);
+
+    if (FileExists(m_settings.LibraryFileName)) {
+        UpdateTrayHint(m_settings.LibraryFileName);
+        m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+    } else {
+        m_desktop.SetTrayHint("fernNest\nUntitled\nLeft Click for Menu");
+        m_desktop.SetFileNameCaption("Untitled");
+    }
+}
+
+void TfrmMain::FormClose() {
+    if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
+        SaveLibraryFile(m_settings.LibraryFileName);
+    IniStore config(m_settings.ConfigFile);
+    WriteAppSettings(config, m_settings, m_lists);
+    config.Flush();
+}
+
+void TfrmMain::tmrClipTimer() {
+    m_desktop.SetFileNameCaption(fileNameCaption());
+    const std::string text = m_desktop.ClipboardText();
+    if (TrimView(text).empty() || text == m_lastClipText)
+        return;
+    // Set before anything that can wait, so a nested tick sees no change.
+    m_lastClipText = text;
+    const TimePoint now = m_desktop.Now();
+    if (m_settings.Notify)
+        ShowNotifier(kProgramTitle, m_formats.DateTimeText(now) + "\nClipboard Changed");
+    if (m_settings.SaveURLS)
+        urlStep(m_lastClipText);
+    m_history.Record(text, m_formats.DateTimeText(now));
+    if (m_settings.Catcher)
+        keywordStep(m_lastClipText);
+    if (m_settings.AutoChange) {
+        const std::string changed = ApplyAutoChange(text);
+        m_lastClipText = changed;
+        m_desktop.SetClipboardText(changed);
+    }
+}
+
+void TfrmMain::ShowNotifier(const std::string &title, const std::string &message) {
+    if (m_settings.ShowNotifiers)
+        m_desktop.ShowBalloon(title, message, BalloonIcon::None);
+}
+
+void TfrmMain::ShowAlertNotifier(const std::string &title, const std::string &message) {
+    m_desktop.ShowBalloon(title, message, BalloonIcon::Warning);
+}
+
+void TfrmMain::UpdateTrayHint(const std::string &fileName) {
+    m_desktop.SetTrayHint("fernNest\n" + ExtractFileName(fileName) + "\nLeft Click for Menu");
+}
+
+bool TfrmMain::LoadLibraryFile(const std::string &name) {
+    const std::string fileName = fullPath(name);
+    if (!FileExists(fileName)) {
+        m_desktop.ShowWarning(kProgramTitle,
+                              ExtractFileName(fileName) + "\n\rThat file doesn't exist!");
+        return false;
+    }
+    // Read before anything changes: a file that cannot be read leaves the current
+    // library loaded and current, so no later save can overwrite it with nothing.
+    std::optional<IniStore> store;
+    try {
+        store.emplace(fileName);
+    } catch (const IoError &error) {
+        m_desktop.ShowWarning(kProgramTitle, error.what());
+        return false;
+    }
+
+    m_settings.LibraryFileName = fileName;
+    ResetLibrary(m_settings.LibraryFileName);
+    m_settings.LastFile = m_settings.LibraryFileName;
+    m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(m_settings.LibraryFileName));
+    m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+    UpdateTrayHint(m_settings.LibraryFileName);
+    addRecentFile();
+
+    const LibraryReadResult result = ReadLibrary(*store, *m_entries);
+    store.reset();
+    if (result.leftOut > 0) {
+        m_desktop.ShowWarning(kProgramTitle,
+                              ExtractFileName(fileName) + "\n\rThe library lists "
+                                  + FormatThousands(static_cast<int32_t>(std::min<int64_t>(
+                                      result.leftOut, INT32_MAX)))
+                                  + " more entries than the 100,000 it can hold; only the first "
+                                    "100,000 were loaded, and saving keeps only those.");
+    }
+    ShowNotifier(kProgramTitle, ExtractFileName(m_settings.LibraryFileName) + "\nFile Loaded!");
+    return true;
+}
+
+void TfrmMain::SaveLibraryFile(const std::string &name) {
+    m_settings.LibraryFileName = fullPath(name);
+    m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+    UpdateTrayHint(m_settings.LibraryFileName);
+    m_settings.LastFile = m_settings.LibraryFileName;
+    m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(m_settings.LibraryFileName));
+
+    // Whatever the file holds besides the entries (custom tags, auto change rules,
+    // leftovers) stays, because the store reads it all first. One flush at the end
+    // keeps the file on disk a whole library at every moment.
+    IniStore store(m_settings.LibraryFileName);
+    WriteLibrary(store, *m_entries);
+    store.Flush();
+    // After the write, so that a library created by this save is listed too.
+    addRecentFile();
+}
+
+int TfrmMain::FindFreeSlot() const {
+    return m_entries->FindFreeSlot();
+}
+
+void TfrmMain::ResetLibrary(const std::string &fileName) {
+    m_entries->Reset();
+    m_settings.LibraryFileName = fileName;
+    UpdateTrayHint(fileName);
+}
+
+void TfrmMain::addRecentFile() {
+    // The recent-files list is a convenience: failing to update it must not stop
+    // a load or a save.
+    try {
+        AddRecentFile(m_settings.ConfigFile, "MRU", m_settings.LibraryFileName, kRecentFilesKept);
+    } catch (const IoError &error) {
+        m_desktop.ShowWarning(kProgramTitle, error.what());
+    }
+}
+
+std::string TfrmMain::fileNameCaption() const {
+    return m_settings.LibraryFileName.empty() ? "Untitled"
+                                              : ExtractFileName(m_settings.LibraryFileName);
+}
+
+void TfrmMain::urlStep(const std::string &text) {
+    (void)text; // the URL collector plugs in here
+}
+
+void TfrmMain::keywordStep(const std::string &text) {
+    (void)text; // the keyword catcher plugs in here
+}
+
+std::string TfrmMain::ApplyAutoChange(const std::string &text) {
+    return text; // the auto change engine plugs in here
+}
+
+} // namespace fern

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/app_settings.h"
+#include "library/entry_table.h"
+#include "monitor/history_ring.h"
+#include "util/date_time.h"
+
+#include <memory>
+#include <string>
+
+namespace fern {
+
+class Desktop;
+
+// The main object: owns every piece of the program's state and has one method per
+// command and timer. The shell creates it once, ticks its timers and forwards the
+// user's commands; everything it needs from the desktop goes through Desktop.
+class TfrmMain {
+public:
+    explicit TfrmMain(Desktop &desktop, DateTimeFormats formats = DateTimeFormats());
+    ~TfrmMain();
+    TfrmMain(const TfrmMain &) = delete;
+    TfrmMain &operator=(const TfrmMain &) = delete;
+
+    // Start-up: reads the configuration and opens the library named by the first
+    // parameter, or else the last one.
+    void FormCreate(const StringList &parameters);
+    // Shutdown: saves the library (auto-save on, file present), writes the configuration.
+    void FormClose();
+
+    // One clipboard poll (every 750 ms).
+    void tmrClipTimer();
+
+    // An ordinary balloon, shown only while ShowNotifiers is on.
+    void ShowNotifier(const std::string &title, const std::string &message);
+    // A balloon with the warning icon, always shown.
+    void ShowAlertNotifier(const std::string &title, const std::string &message);
+    void UpdateTrayHint(const std::string &fileName);
+
+    // Replaces the table with the file's entries and makes it current. A missing
+    // or unreadable file is reported and changes nothing; false then.
+    bool LoadLibraryFile(const std::string &fileName);
+    // Writes the table into the file and makes it current. Raises IoError.
+    void SaveLibraryFile(const std::string &fileName);
+    int FindFreeSlot() const;
+    void ResetLibrary(const std::string &fileName);
+
+    AppSettings &Settings() { return m_settings; }
+    ConfigLists &Lists() { return m_lists; }
+    EntryTable &Entries() { return *m_entries; }
+    HistoryRing &History() { return m_history; }
+    std::string &LastClipText() { return m_lastClipText; }
+    const DateTimeFormats &Formats() const { return m_formats; }
+    Desktop &desktop() { return m_desktop; }
+
+private:
+    // The three branches of an accepted clipboard change, each under its option.
+    void urlStep(const std::string &text);
+    void keywordStep(const std::string &text);
+    std::string ApplyAutoChange(const std::string &text);
+
+    void addRecentFile();
+    std::string fileNameCaption() const;
+
+    Desktop &m_desktop;
+    DateTimeFormats m_formats;
+    AppSettings m_settings;
+    ConfigLists m_lists;
+    std::string m_lastClipText;
+    std::unique_ptr<EntryTable> m_entries;
+    HistoryRing m_history;
+};
+
+} // namespace fern

@@ -1,0 +1,196 @@
+#include "library/library_file.h"
+
+#include "library/entry_table.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "util/case_index.h"
+#include "util/system.h"
+
+#include <optional>
+#include <vector>
+
+namespace fern {
+namespace {
+
+constexpr std::string_view kContents = "Contents";
+
+// The keys of one entry section, gathered in a single pass over its lines; the
+// first line of each key wins, as for every look-up of the store.
+class EntrySection {
+public:
+    void Read(const IniStore &store, std::string_view section) {
+        m_title.reset();
+        m_type.reset();
+        m_category.reset();
+        m_tags.reset();
+        m_guid.reset();
+        m_clipCount.reset();
+        m_lineCount = store.LineCount(section);
+        m_clipLines.assign(m_lineCount, std::nullopt);
+        store.VisitSectionLines(section, [this](std::string_view line) { take(line); });
+    }
+
+    std::optional<std::string_view> Title() const { return m_title; }
+    std::optional<std::string_view> GUID() const { return m_guid; }
+    int32_t Type(int32_t defaultValue) const {
+        return m_type ? ParseInteger(*m_type).value_or(defaultValue) : defaultValue;
+    }
+
+    // Fills the slot; the clip's count is bounded by the lines the section holds.
+    void FillSlot(ClipEntry &slot, int32_t type, std::string_view guid) {
+        m_clip.Clear();
+        const int32_t count = m_clipCount ? ParseInteger(*m_clipCount).value_or(-1) : -1;
+        const size_t bounded = count < 0 ? 0 : std::min<size_t>(count, m_lineCount);
+        for (size_t i = 0; i < bounded; ++i)
+            m_clip.Add(m_clipLines[i].value_or(std::string_view()));
+        slot.Fill(m_title.value_or(std::string_view()), static_cast<uint8_t>(type), m_clip.View(),
+                  m_category.value_or(std::string_view()), m_tags.value_or(std::string_view()),
+                  guid);
+    }
+
+private:
+    static void first(std::optional<std::string_view> &slot, std::string_view value) {
+        if (!slot)
+            slot = value;
+    }
+
+    void take(std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (SameText(key, "Title"))
+            first(m_title, value);
+        else if (SameText(key, "Type"))
+            first(m_type, value);
+        else if (SameText(key, "Category"))
+            first(m_category, value);
+        else if (SameText(key, "Tags"))
+            first(m_tags, value);
+        else if (SameText(key, "GUID"))
+            first(m_guid, value);
+        else if (SameText(key, "ClipCount"))
+            first(m_clipCount, value);
+        else if (key.size() > 8 && SameText(key.substr(0, 8), "ClipLine"))
+            takeClipLine(key.substr(8), value);
+    }
+
+    // "ClipLine" + a number in plain decimal, as the writer spells it.
+    void takeClipLine(std::string_view digits, std::string_view value) {
+        if (digits.size() > 1 && digits.front() == '0')
+            return;
+        size_t number = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return;
+            number = number * 10 + static_cast<size_t>(c - '0');
+            if (number >= m_lineCount)
+                return; // beyond any count the section could bear
+        }
+        first(m_clipLines[number], value);
+    }
+
+    std::optional<std::string_view> m_title, m_type, m_category, m_tags, m_guid, m_clipCount;
+    std::vector<std::optional<std::string_view>> m_clipLines;
+    size_t m_lineCount = 0;
+    LineList m_clip;
+};
+
+// Hands out the GUIDs of loaded entries, replacing one that is empty or already
+// taken by an earlier slot, so two slots never share a section in the file.
+class GuidRegistry {
+public:
+    explicit GuidRegistry(const EntryTable &table)
+        : m_table(table) {}
+
+    std::string Claim(std::string_view guid, int slot) {
+        std::string result(guid);
+        if (TrimView(result).empty() || taken(result))
+            result = CreateGuidText();
+        m_index.Insert(static_cast<uint32_t>(slot), CaseIndex::Hash(result));
+        return result;
+    }
+
+private:
+    bool taken(std::string_view guid) const {
+        return m_index.Find(guid, CaseIndex::Hash(guid),
+                            [this](uint32_t slot) { return m_table[static_cast<int>(slot)].GUID(); })
+            != CaseIndex::npos;
+    }
+
+    const EntryTable &m_table;
+    CaseIndex m_index;
+};
+
+void readOlderLayout(const IniStore &store, EntryTable &table) {
+    EntrySection section;
+    GuidRegistry guids(table);
+    for (int n = 0; n < EntryTable::kSlotCount; ++n) {
+        const std::string name = "Contents_" + std::to_string(n);
+        if (!store.SectionExists(name))
+            continue;
+        section.Read(store, name);
+        if (!section.Title() || section.Title()->empty())
+            continue;
+        const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), n);
+        section.FillSlot(table[n], section.Type(1), guid);
+    }
+}
+
+int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
+    StringList listed;
+    ReadCountedList(store, kContents, listed, "");
+    const int64_t leftOut = std::max<int64_t>(0, int64_t(listed.size()) - EntryTable::kSlotCount);
+    const int count = static_cast<int>(std::min<size_t>(listed.size(), EntryTable::kSlotCount));
+    EntrySection section;
+    GuidRegistry guids(table);
+    for (int i = 0; i < count; ++i) {
+        // Section names are never trimmed, but a GUID is never written with blanks.
+        const std::string_view name = TrimView(listed[static_cast<size_t>(i)]);
+        if (name.empty() || !store.SectionExists(name))
+            continue;
+        section.Read(store, name);
+        if (!section.Title())
+            continue;
+        const std::string guid = guids.Claim(name, i);
+        section.FillSlot(table[i], section.Type(0), guid);
+    }
+    return leftOut;
+}
+
+} // namespace
+
+LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
+    LibraryReadResult result;
+    if (store.ReadInteger(kContents, "Count", -1) == -1) {
+        result.layout = LibraryReadResult::Layout::Older;
+        readOlderLayout(store, table);
+    } else {
+        result.leftOut = readCurrentLayout(store, table);
+    }
+    return result;
+}
+
+void WriteLibrary(IniStore &store, const EntryTable &table) {
+    StringList guids;
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (table[i].InUse())
+            guids.emplace_back(table[i].GUID());
+    }
+    WriteCountedList(store, kContents, guids);
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        const ClipEntry &entry = table[i];
+        if (!entry.InUse())
+            continue;
+        const std::string_view section = entry.GUID();
+        store.WriteString(section, "Title", entry.Title());
+        store.WriteInteger(section, "Type", entry.Type());
+        store.WriteString(section, "Category", entry.Category());
+        store.WriteString(section, "Tags", entry.Tags());
+        store.WriteString(section, "GUID", entry.GUID());
+        WriteLineBlock(store, section, "Clip", entry.Clip());
+    }
+}
+
+} // namespace fern

@@ -1,0 +1,31 @@
+#pragma once
+
+// The library file's layout: "Contents" lists the entries' GUIDs as a counted
+// list and each entry has a section named by its GUID (Title, Type, Category,
+// Tags, GUID, the line block "Clip"). The older layout, read but never written,
+// numbers its sections "Contents_0" to "Contents_99999" after the slots.
+
+#include <cstdint>
+
+namespace fern {
+
+class EntryTable;
+class IniStore;
+
+struct LibraryReadResult {
+    enum class Layout { Current, Older };
+    Layout layout = Layout::Current;
+    // Items of "Contents" beyond the table's 100,000 slots, which were not loaded.
+    int64_t leftOut = 0;
+};
+
+// Fills the (already emptied) table from the store. Damaged input loads what can
+// be read: missing keys take their defaults, counts are bounded by the lines
+// present, and a GUID that is empty or already taken gets a new one.
+LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table);
+
+// Writes every slot in use: the "Contents" list, then one section per entry.
+// Everything else in the store stays.
+void WriteLibrary(IniStore &store, const EntryTable &table);
+
+} // namespace fern

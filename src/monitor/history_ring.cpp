@@ -1,0 +1,39 @@
+#include "monitor/history_ring.h"
+
+namespace fern {
+
+namespace {
+// Previews are cut at this many bytes, even inside a multi-byte character.
+constexpr size_t kPreviewBytes = 25;
+} // namespace
+
+HistoryRing::HistoryRing()
+    : m_slots(kSlotCount) {}
+
+std::string HistoryRing::Preview(std::string_view text) {
+    if (text.size() < kPreviewBytes)
+        return std::string(text);
+    return std::string(text.substr(0, kPreviewBytes)) + "...";
+}
+
+void HistoryRing::Record(std::string_view text, std::string_view dateTimeText) {
+    ++m_index;
+    if (m_index >= kSlotCount)
+        m_index = 0;
+    HistoryItem &slot = m_slots[static_cast<size_t>(m_index)];
+    slot.Label = "[" + std::string(dateTimeText) + "] : " + Preview(text);
+    slot.Used = true;
+    slot.Text = LineList::FromText(text);
+    m_previous = m_index >= 1 ? m_slots[static_cast<size_t>(m_index - 1)].Text.View().Text()
+                              : std::string();
+}
+
+void HistoryRing::Clear() {
+    for (HistoryItem &slot : m_slots) {
+        slot.Label.clear();
+        slot.Used = false;
+        slot.Text.Clear();
+    }
+}
+
+} // namespace fern

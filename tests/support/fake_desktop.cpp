@@ -1,0 +1,86 @@
+#include "fake_desktop.h"
+
+#include <ctime>
+#include <stdexcept>
+
+namespace fern::test {
+
+FakeDesktop::FakeDesktop() {
+    SetNow(2024, 3, 5, 9, 7, 3);
+}
+
+std::string FakeDesktop::ClipboardText() {
+    log.push_back("ClipboardText");
+    return clipboard;
+}
+
+void FakeDesktop::SetClipboardText(const std::string &text) {
+    log.push_back("SetClipboardText|" + text);
+    clipboard = text;
+}
+
+void FakeDesktop::ShowBalloon(const std::string &title, const std::string &message,
+                              BalloonIcon icon) {
+    log.push_back("ShowBalloon|" + title + "|" + message + "|"
+                  + (icon == BalloonIcon::Warning ? "Warning" : "None"));
+    balloons.push_back({title, message, icon});
+}
+
+void FakeDesktop::SetTrayHint(const std::string &hint) {
+    log.push_back("SetTrayHint|" + hint);
+    trayHint = hint;
+}
+
+void FakeDesktop::SetFileNameCaption(const std::string &caption) {
+    log.push_back("SetFileNameCaption|" + caption);
+    fileNameCaption = caption;
+}
+
+int FakeDesktop::AskQuestion(const std::string &message) {
+    log.push_back("AskQuestion|" + message);
+    if (answers.empty())
+        throw std::logic_error("unexpected question: " + message);
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void FakeDesktop::ShowWarning(const std::string &title, const std::string &message) {
+    log.push_back("ShowWarning|" + title + "|" + message);
+    warnings.push_back({title, message});
+    if (duringWarning)
+        duringWarning();
+}
+
+std::string FakeDesktop::InputText(const std::string &caption, const std::string &prompt,
+                                   const std::string &initial) {
+    log.push_back("InputText|" + caption + "|" + prompt + "|" + initial);
+    if (inputs.empty())
+        throw std::logic_error("unexpected prompt: " + prompt);
+    const auto answer = inputs.front();
+    inputs.pop_front();
+    return answer.value_or(std::string());
+}
+
+TimePoint FakeDesktop::Now() {
+    log.push_back("Now");
+    return now;
+}
+
+void FakeDesktop::ClearLog() {
+    log.clear();
+}
+
+void FakeDesktop::SetNow(int year, int month, int day, int hour, int minute, int second) {
+    std::tm fields {};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;
+    now = std::chrono::system_clock::from_time_t(std::mktime(&fields));
+}
+
+} // namespace fern::test

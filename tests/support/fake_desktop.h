@@ -1,0 +1,65 @@
+#pragma once
+
+// A scripted Desktop for tests and benchmarks: records every call in order and
+// replays the answers a test lines up (questions, prompts, the clipboard, the clock).
+
+#include "app/desktop.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fern::test {
+
+struct Balloon {
+    std::string title;
+    std::string message;
+    BalloonIcon icon;
+};
+
+struct Warning {
+    std::string title;
+    std::string message;
+};
+
+class FakeDesktop : public Desktop {
+public:
+    FakeDesktop();
+
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string &text) override;
+    void ShowBalloon(const std::string &title, const std::string &message,
+                     BalloonIcon icon) override;
+    void SetTrayHint(const std::string &hint) override;
+    void SetFileNameCaption(const std::string &caption) override;
+    int AskQuestion(const std::string &message) override;
+    void ShowWarning(const std::string &title, const std::string &message) override;
+    std::string InputText(const std::string &caption, const std::string &prompt,
+                          const std::string &initial) override;
+    TimePoint Now() override;
+
+    // Every call, one line each: the method's name, then its arguments after "|".
+    std::vector<std::string> log;
+    void ClearLog();
+
+    // What the desktop shows and holds.
+    std::string clipboard;
+    std::string trayHint;
+    std::string fileNameCaption;
+    std::vector<Balloon> balloons;
+    std::vector<Warning> warnings;
+
+    // Scripted answers, consumed in order; running out is a test error.
+    std::deque<int> answers;                       // mrYes, mrNo, mrCancel
+    std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
+    TimePoint now;
+    // Called while a warning is "open", as a modal loop would deliver events.
+    std::function<void()> duringWarning;
+
+    // Sets the clock to a local date and time.
+    void SetNow(int year, int month, int day, int hour, int minute, int second);
+};
+
+} // namespace fern::test

@@ -1,0 +1,87 @@
+#include "library/entry_table.h"
+
+#include <gtest/gtest.h>
+
+namespace fern {
+namespace {
+
+void fill(ClipEntry &slot, std::string_view title) {
+    slot.Fill(title, 1, LineList::FromList({"line"}).View(), "Cat", "TAG", "{GUID}");
+}
+
+TEST(EntryTableTest, FindFreeSlotTakesTheLowestGap) {
+    EntryTable table;
+    EXPECT_EQ(table.FindFreeSlot(), 0);
+    fill(table[0], "a");
+    fill(table[1], "b");
+    fill(table[3], "d");
+    EXPECT_EQ(table.FindFreeSlot(), 2);
+}
+
+TEST(EntryTableTest, ABlankTitleIsStillAnEntry) {
+    EntryTable table;
+    fill(table[0], "   ");
+    EXPECT_TRUE(table[0].InUse());
+    EXPECT_EQ(table.FindFreeSlot(), 1);
+}
+
+TEST(EntryTableTest, FullTableHasNoFreeSlot) {
+    EntryTable table;
+    for (int i = 0; i < EntryTable::kSlotCount; ++i)
+        fill(table[i], "x");
+    EXPECT_EQ(table.FindFreeSlot(), -1);
+    EXPECT_EQ(table.CountInUse(), EntryTable::kSlotCount);
+}
+
+TEST(EntryTableTest, ResetEmptiesSlotsAndKeepsLeftovers) {
+    EntryTable table;
+    fill(table[5], "five");
+    table.Reset();
+    EXPECT_EQ(table.CountInUse(), 0);
+    EXPECT_EQ(table[5].Title(), "");
+    EXPECT_EQ(table[5].Type(), 0);
+    EXPECT_TRUE(table[5].Clip().empty());
+    EXPECT_EQ(table[5].GUID(), "{GUID}");
+    EXPECT_EQ(table[5].Category(), "Cat");
+    EXPECT_EQ(table[5].Tags(), "TAG");
+}
+
+TEST(ClipEntryTest, EachSetterKeepsTheOtherFields) {
+    ClipEntry entry;
+    entry.Fill("Title", 1, LineList::FromList({"a", "", "b"}).View(), "Cat", "T1,T2", "{G}");
+    entry.SetTitle("New title");
+    entry.SetCategory("");
+    entry.SetTags("X");
+    entry.SetGUID("{H}");
+    EXPECT_EQ(entry.Title(), "New title");
+    EXPECT_EQ(entry.Category(), "");
+    EXPECT_EQ(entry.Tags(), "X");
+    EXPECT_EQ(entry.GUID(), "{H}");
+    EXPECT_EQ(entry.Type(), 1);
+    EXPECT_EQ(entry.Clip().ToList(), (StringList {"a", "", "b"}));
+    entry.SetClip(LineList::FromList({""}).View());
+    EXPECT_EQ(entry.Clip().size(), 1u);
+    EXPECT_EQ(entry.Title(), "New title");
+}
+
+TEST(ClipEntryTest, SettingAFieldFromItsOwnBytes) {
+    ClipEntry entry;
+    entry.Fill("Title", 0, LineList::FromList({"text"}).View(), "Category", "", "{G}");
+    entry.SetTitle(entry.Category());
+    entry.SetClip(entry.Clip());
+    EXPECT_EQ(entry.Title(), "Category");
+    EXPECT_EQ(entry.Clip().ToList(), StringList {"text"});
+}
+
+TEST(ClipEntryTest, CopiesAreIndependent) {
+    ClipEntry a;
+    a.Fill("A", 1, LineList::FromList({"x"}).View(), "", "", "{A}");
+    ClipEntry b = a;
+    b.SetTitle("B");
+    EXPECT_EQ(a.Title(), "A");
+    EXPECT_EQ(b.Title(), "B");
+    EXPECT_EQ(b.GUID(), "{A}");
+}
+
+} // namespace
+} // namespace fern

@@ -1,0 +1,325 @@
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+using test::ReadWholeFile;
+using test::ScopedEnv;
+using test::TempDir;
+using test::WriteWholeFile;
+
+constexpr const char *kLibraryText =
+    "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n"
+    "[{A}]\r\nTitle=Alpha\r\nType=1\r\nCategory=Work\r\nTags=X\r\nGUID={A}\r\nClipCount=2\r\n"
+    "ClipLine0=first\r\nClipLine1=second\r\n"
+    "[{B}]\r\nTitle=Beta\r\nType=0\r\nCategory=\r\nTags=\r\nGUID={B}\r\nClipCount=0\r\n"
+    "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n"
+    "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n";
+
+class TfrmMainTest : public testing::Test {
+protected:
+    std::string configDir() const { return home.file("config") + "/Fern/"; }
+    std::string configFile() const { return configDir() + "fernNest.cfg"; }
+    std::string library(const std::string &name, const char *text = kLibraryText) {
+        const std::string path = home.file(name);
+        WriteWholeFile(path, text);
+        return path;
+    }
+    void writeConfig(const std::string &text) {
+        std::filesystem::create_directories(configDir());
+        WriteWholeFile(configFile(), text);
+    }
+    StringList recentFiles() {
+        const IniStore config(configFile());
+        StringList list;
+        ReadCountedList(config, "MRU", list, "");
+        return list;
+    }
+    // A tick that finds the given text on the clipboard.
+    void copy(const std::string &text) {
+        desktop.clipboard = text;
+        main.tmrClipTimer();
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+TEST_F(TfrmMainTest, FirstRunTakesEveryDefault) {
+    main.FormCreate({});
+    EXPECT_EQ(main.Settings().ConfigFile, configFile());
+    EXPECT_TRUE(std::filesystem::is_directory(configDir()));
+    EXPECT_EQ(main.Settings().LastFile, configDir() + "Clip.fernNest");
+    EXPECT_EQ(main.Settings().LibraryFileName, configDir() + "Clip.fernNest");
+    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
+    EXPECT_EQ(desktop.fileNameCaption, "Untitled");
+    EXPECT_TRUE(desktop.balloons.empty());
+    EXPECT_TRUE(desktop.warnings.empty());
+    EXPECT_EQ(main.Entries().CountInUse(), 0);
+    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+}
+
+TEST_F(TfrmMainTest, CommandLineLibraryWinsOverTheLastOne) {
+    const std::string last = library("last.fernNest", "[Contents]\r\nCount=0\r\n");
+    const std::string given = library("given.fernNest");
+    const std::string other = library("other.fernNest");
+    writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
+    main.FormCreate({given, other});
+    EXPECT_EQ(main.Settings().LibraryFileName, given);
+    EXPECT_EQ(main.Entries()[0].Title(), "Alpha");
+    EXPECT_EQ(main.Entries()[1].Title(), "Beta");
+    EXPECT_EQ(recentFiles(), StringList {given});
+    EXPECT_EQ(desktop.trayHint, "fernNest\ngiven.fernNest\nLeft Click for Menu");
+    EXPECT_EQ(desktop.fileNameCaption, "given.fernNest");
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].message, "given.fernNest\nFile Loaded!");
+    EXPECT_EQ(main.Settings().LastDir, home.path() + "/");
+}
+
+TEST_F(TfrmMainTest, MissingCommandLineLibraryFallsBackToTheLastOne) {
+    const std::string last = library("last.fernNest");
+    writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
+    main.FormCreate({home.file("missing.fernNest")});
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].title, "fernNest");
+    EXPECT_EQ(desktop.warnings[0].message, "missing.fernNest\n\rThat file doesn't exist!");
+    EXPECT_EQ(main.Settings().LibraryFileName, last);
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+}
+
+TEST_F(TfrmMainTest, MissingLastLibraryStartsUntitledAndSilent) {
+    writeConfig("[Options]\r\nLastFile=" + home.file("gone.fernNest") + "\r\n");
+    main.FormCreate({});
+    EXPECT_EQ(main.Settings().LibraryFileName, home.file("gone.fernNest"));
+    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
+    EXPECT_TRUE(desktop.warnings.empty());
+}
+
+TEST_F(TfrmMainTest, TextOnTheClipboardAtStartIsNoChange) {
+    desktop.clipboard = "already there";
+    main.FormCreate({});
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), -1);
+}
+
+TEST_F(TfrmMainTest, LoadingAMissingFileKeepsTheCurrentLibrary) {
+    const std::string current = library("current.fernNest");
+    main.FormCreate({current});
+    EXPECT_FALSE(main.LoadLibraryFile(home.file("nope.fernNest")));
+    EXPECT_EQ(main.Settings().LibraryFileName, current);
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+    EXPECT_EQ(desktop.warnings.back().message, "nope.fernNest\n\rThat file doesn't exist!");
+}
+
+TEST_F(TfrmMainTest, UnreadableLibraryIsReportedAndChangesNothing) {
+    const std::string current = library("current.fernNest");
+    main.FormCreate({current});
+    const std::string pipe = home.file("pipe.fernNest");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(main.LoadLibraryFile(pipe));
+    EXPECT_EQ(main.Settings().LibraryFileName, current);
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+    ASSERT_FALSE(desktop.warnings.empty());
+    EXPECT_NE(desktop.warnings.back().message.find(pipe), std::string::npos);
+}
+
+TEST_F(TfrmMainTest, OlderLayoutIsSavedInTheCurrentOneKeepingEverythingElse) {
+    const std::string path = library(
+        "old.fernNest",
+        "[Contents_0]\r\nTitle=Old\r\nGUID={OLD}\r\nClipCount=1\r\nClipLine0=text\r\n"
+        "[Contents_4]\r\nTitle=Empty text\r\nGUID={EMPTY}\r\nClipCount=0\r\n"
+        "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n");
+    main.FormCreate({path});
+    EXPECT_EQ(main.Entries()[4].Title(), "Empty text");
+    main.SaveLibraryFile(path);
+
+    const IniStore saved(path);
+    StringList contents;
+    ReadCountedList(saved, "Contents", contents, "");
+    EXPECT_EQ(contents, (StringList {"{OLD}", "{EMPTY}"}));
+    EXPECT_EQ(saved.ReadString("{EMPTY}", "ClipCount", "-"), "0");
+    EXPECT_EQ(saved.ReadString("AutoChange", "1", "-"), "teh|the|||");
+    EXPECT_EQ(saved.ReadString("Mojo_sig", "1", "-"), "Regards");
+    EXPECT_EQ(saved.ReadString("Contents_0", "Title", "-"), "Old");
+
+    ASSERT_TRUE(main.LoadLibraryFile(path));
+    EXPECT_EQ(main.Entries()[0].Title(), "Old");
+    EXPECT_EQ(main.Entries()[0].Clip().ToList(), StringList {"text"});
+    EXPECT_EQ(main.Entries()[1].Title(), "Empty text");
+    EXPECT_TRUE(main.Entries()[1].Clip().empty());
+    EXPECT_FALSE(main.Entries()[4].InUse());
+}
+
+TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
+    const std::string path = library("lib.fernNest");
+    main.FormCreate({path});
+    main.SaveLibraryFile(path);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    main.SaveLibraryFile(path);
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(TfrmMainTest, SaveUnderANewNameMakesItCurrentAndRecent) {
+    main.FormCreate({library("a.fernNest")});
+    const std::string copy = home.file("b.fernNest");
+    main.SaveLibraryFile(copy);
+    EXPECT_EQ(main.Settings().LibraryFileName, copy);
+    EXPECT_EQ(main.Settings().LastFile, copy);
+    EXPECT_EQ(desktop.trayHint, "fernNest\nb.fernNest\nLeft Click for Menu");
+    EXPECT_EQ(recentFiles(), (StringList {copy, home.file("a.fernNest")}));
+    EXPECT_EQ(test::FileMode(copy), 0600u);
+}
+
+TEST_F(TfrmMainTest, ResetToNoFileEmptiesTheHintsMiddleLine) {
+    main.FormCreate({library("a.fernNest")});
+    main.ResetLibrary("");
+    EXPECT_EQ(desktop.trayHint, "fernNest\n\nLeft Click for Menu");
+    EXPECT_EQ(main.Entries().CountInUse(), 0);
+    EXPECT_EQ(main.Settings().LibraryFileName, "");
+}
+
+TEST_F(TfrmMainTest, RecentListFailureDoesNotStopALoad) {
+    // A file where the configuration folder should be: it cannot be created.
+    std::filesystem::create_directories(home.file("config"));
+    WriteWholeFile(home.file("config/Fern"), "in the way");
+    main.FormCreate({library("lib.fernNest")});
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_NE(desktop.warnings[0].message.find(configFile()), std::string::npos);
+}
+
+TEST_F(TfrmMainTest, ShowNotifiersOffSilencesOrdinaryBalloonsOnly) {
+    writeConfig("[Options]\r\nShowNotifiers=0\r\n");
+    main.FormCreate({library("lib.fernNest")});
+    EXPECT_TRUE(desktop.balloons.empty());
+    main.ShowAlertNotifier("Keyword Detected", "Keyword: [x] Detected, Entry Added!");
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].icon, BalloonIcon::Warning);
+}
+
+class PollCycleTest : public TfrmMainTest {
+protected:
+    void SetUp() override {
+        writeConfig("[Options]\r\nSaveURLS=0\r\nCatcher=0\r\n");
+        main.FormCreate({});
+        desktop.balloons.clear();
+    }
+};
+
+TEST_F(PollCycleTest, NewTextIsAnnouncedAndRecorded) {
+    copy("hello");
+    EXPECT_EQ(main.LastClipText(), "hello");
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].title, "fernNest");
+    EXPECT_EQ(desktop.balloons[0].message, "05/03/2024 09:07:03\nClipboard Changed");
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+    EXPECT_EQ(main.History()[0].Label, "[05/03/2024 09:07:03] : hello");
+}
+
+TEST_F(PollCycleTest, BlankAndRepeatedTextsAreNoChange) {
+    copy(" \r\n\t ");
+    EXPECT_EQ(main.History().HistoryIndex(), -1);
+    EXPECT_EQ(main.LastClipText(), "");
+    copy("A");
+    copy("A");
+    copy("B");
+    copy("A");
+    copy("A ");
+    EXPECT_EQ(main.History().HistoryIndex(), 3); // A, B, A, "A "
+    EXPECT_EQ(desktop.balloons.size(), 4u);
+}
+
+TEST_F(PollCycleTest, NotifyOffRecordsWithoutABalloon) {
+    main.Settings().Notify = false;
+    copy("quiet");
+    EXPECT_TRUE(desktop.balloons.empty());
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+}
+
+TEST_F(PollCycleTest, IdleTickReadsAndComparesOnly) {
+    copy("something");
+    desktop.ClearLog();
+    main.tmrClipTimer();
+    EXPECT_EQ(desktop.log, (std::vector<std::string> {"SetFileNameCaption|Clip.fernNest",
+                                                      "ClipboardText"}));
+}
+
+TEST_F(PollCycleTest, CaptionFollowsTheCurrentFileOnEveryTick) {
+    main.Settings().LibraryFileName = "";
+    main.tmrClipTimer();
+    EXPECT_EQ(desktop.fileNameCaption, "Untitled");
+    main.Settings().LibraryFileName = "/x/y/work.fernNest";
+    main.tmrClipTimer();
+    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
+}
+
+TEST_F(PollCycleTest, SuppressedWhenACommandSetsLastClipTextFirst) {
+    main.LastClipText() = "sent by a command";
+    copy("sent by a command");
+    EXPECT_EQ(main.History().HistoryIndex(), -1);
+    EXPECT_TRUE(desktop.balloons.empty());
+}
+
+TEST_F(PollCycleTest, RingWrapsAfter1025Changes) {
+    main.Settings().Notify = false;
+    for (int i = 0; i < 1026; ++i)
+        copy("change " + std::to_string(i));
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+    EXPECT_EQ(main.History()[0].Label, "[05/03/2024 09:07:03] : change 1025");
+    EXPECT_EQ(main.History().PreviousHistoryText(), "");
+}
+
+class ShutdownTest : public TfrmMainTest {};
+
+TEST_F(ShutdownTest, AutoSaveOnSavesTheLibraryAndWritesTheConfiguration) {
+    const std::string path = library("lib.fernNest");
+    main.FormCreate({path});
+    main.Entries()[2].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.Lists().URLList = {"http://example.org"};
+    main.FormClose();
+    const IniStore saved(path);
+    EXPECT_EQ(saved.ReadString("{C}", "Title", "-"), "Added");
+    const IniStore config(configFile());
+    EXPECT_EQ(config.ReadString("Options", "LastFile", "-"), path);
+    EXPECT_EQ(config.ReadString("URLList", "1", "-"), "http://example.org");
+}
+
+TEST_F(ShutdownTest, AutoSaveOffWritesOnlyTheConfiguration) {
+    const std::string path = library("lib.fernNest");
+    writeConfig("[Options]\r\nAutoSave=0\r\n");
+    main.FormCreate({path});
+    main.Entries()[2].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.Settings().MojoWidth = 300;
+    main.FormClose();
+    EXPECT_EQ(ReadWholeFile(path), kLibraryText);
+    const IniStore config(configFile());
+    EXPECT_EQ(config.ReadInteger("Options", "MojoWidth", 0), 300);
+    EXPECT_FALSE(config.ReadBool("Options", "AutoSave", true));
+}
+
+TEST_F(ShutdownTest, LibraryThatWasNeverCreatedIsNotSaved) {
+    main.FormCreate({});
+    main.Entries()[0].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.FormClose();
+    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+    EXPECT_TRUE(test::PathExists(configFile()));
+}
+
+} // namespace
+} // namespace fern
