@@ -4,7 +4,7 @@
 #include "util/paths.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <optional>
 
 namespace fern {
 namespace {
@@ -18,12 +18,15 @@ int32_t boundedCount(const IniStore &store, std::string_view section, int32_t co
 // The value of a counted-list key: "1", "2", ... in canonical decimal, else 0.
 int32_t itemNumber(std::string_view line) {
     const size_t equals = line.find('=');
-    const std::string_view key = line.substr(0, equals);
-    if (equals == std::string_view::npos || key.empty() || key.front() == '0' || key.size() > 10)
+    if (equals == std::string_view::npos || equals == 0 || equals > 10 || line.front() == '0')
         return 0;
-    if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    const int64_t value = std::stoll(std::string(key));
+    int64_t value = 0;
+    for (size_t i = 0; i < equals; ++i) {
+        const char c = line[i];
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
     return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
 }
 
@@ -46,38 +49,21 @@ void ReadCountedList(const IniStore &store, std::string_view section, StringList
     const int32_t count = boundedCount(store, section, store.ReadInteger(section, "Count", 0));
     if (count <= 0)
         return;
-    list.reserve(list.size() + static_cast<size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) {
-        const auto value = store.ValueView(section, std::to_string(i));
-        list.emplace_back(value ? *value : defaultItem);
-    }
+    // One pass over the section's lines instead of a look-up per item: the first
+    // line of each item key wins, as a look-up would find it.
+    std::vector<std::optional<std::string_view>> items(static_cast<size_t>(count));
+    store.VisitSectionLines(section, [&items, count](std::string_view line) {
+        const int32_t number = itemNumber(line);
+        if (number >= 1 && number <= count && !items[static_cast<size_t>(number - 1)])
+            items[static_cast<size_t>(number - 1)] = line.substr(line.find('=') + 1);
+    });
+    list.reserve(list.size() + items.size());
+    for (const auto &item : items)
+        list.emplace_back(item ? *item : defaultItem);
 }
 
 void WriteCountedList(IniStore &store, std::string_view section, const StringList &list) {
-    StringList before;
-    store.ReadSectionLines(section, before);
-    const int32_t oldCount = store.ReadInteger(section, "Count", 0);
-    store.WriteInteger(section, "Count", static_cast<int32_t>(list.size()));
-    const bool alreadyChanged = store.Changed();
-
-    // Delete the first line of each key "1" to the old count. Walking the lines
-    // present instead of counting up to the stored number keeps a damaged count
-    // (say two billion) from costing anything.
-    std::unordered_set<int32_t> deleted;
-    for (const std::string &line : before) {
-        const int32_t number = itemNumber(line);
-        if (number >= 1 && number <= oldCount && deleted.insert(number).second)
-            store.DeleteKey(section, std::to_string(number));
-    }
-    for (size_t i = 0; i < list.size(); ++i)
-        store.WriteString(section, std::to_string(i + 1), list[i]);
-
-    if (!alreadyChanged) {
-        StringList after;
-        store.ReadSectionLines(section, after);
-        if (after == before)
-            store.ClearChanged();
-    }
+    store.ReplaceCountedList(section, list);
 }
 
 void ReadLineBlock(const IniStore &store, std::string_view section, std::string_view key,

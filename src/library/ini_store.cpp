@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 namespace fern {
@@ -104,6 +106,21 @@ std::string_view singleLine(std::string_view text, std::string &scratch) {
         }
     }
     return scratch;
+}
+
+// The number of a counted-list item key: "1", "2", ... in plain decimal, else 0.
+int32_t itemNumber(const Line &line) {
+    if (!line.live() || !line.hasKey() || line.keySize == 0 || line.keySize > 10
+        || line.data[0] == '0')
+        return 0;
+    int64_t value = 0;
+    for (uint32_t i = 0; i < line.keySize; ++i) {
+        const char c = line.data[i];
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
 }
 
 struct FileBytes {
@@ -368,6 +385,21 @@ struct IniStore::Data {
         lastSection = sections.empty() ? CaseIndex::npos : 0;
     }
 
+    std::vector<std::string_view> liveLines(uint32_t id) const {
+        std::vector<std::string_view> result;
+        if (id == CaseIndex::npos)
+            return result;
+        const Section &section = sections[id];
+        const Line *all = lines(section);
+        const uint32_t count = lineCount(section);
+        result.reserve(section.live);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (all[i].live())
+                result.push_back(all[i].text());
+        }
+        return result;
+    }
+
     template<typename Out>
     void writeLayout(Out &&out) const {
         for (const Section &section : sections) {
@@ -557,6 +589,74 @@ void IniStore::Flush() {
     file.open();
     d->writeLayout([&file](std::string_view piece) { file.write(piece); });
     file.commit();
+}
+
+void IniStore::ReplaceCountedList(std::string_view sectionName, const StringList &list) {
+    std::string scratch;
+    sectionName = singleLine(sectionName, scratch);
+    const std::vector<std::string_view> before = d->liveLines(d->findSection(sectionName));
+    const int32_t oldCount = ReadInteger(sectionName, "Count", 0);
+    const auto newCount = static_cast<int32_t>(list.size());
+    WriteInteger(sectionName, "Count", newCount);
+    const bool alreadyChanged = d->changed;
+    Section &section = d->sections[d->findSection(sectionName)];
+
+    // Delete the first line of each item key 1 to the old count, in one pass over
+    // the lines present (a damaged count of billions costs nothing). A line that a
+    // new item's write would find instead (a second line of a key) sends the items
+    // through WriteString, so that it is rewritten in place.
+    std::vector<bool> seen(static_cast<size_t>(std::min<int64_t>(oldCount, before.size())) + 1);
+    std::unordered_set<int32_t> seenBeyond; // numbers past the vector: damaged lists only
+    bool keyOfANewItemRemains = false;
+    bool deleted = false;
+    Line *all = d->lines(section);
+    const uint32_t count = Data::lineCount(section);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t number = itemNumber(all[i]);
+        if (number == 0)
+            continue;
+        bool first = false;
+        if (number <= oldCount) {
+            if (static_cast<size_t>(number) < seen.size()) {
+                first = !seen[static_cast<size_t>(number)];
+                seen[static_cast<size_t>(number)] = true;
+            } else {
+                first = seenBeyond.insert(number).second;
+            }
+        }
+        if (first) {
+            all[i].data = nullptr;
+            --section.live;
+            deleted = true;
+        } else if (number <= newCount) {
+            keyOfANewItemRemains = true;
+        }
+    }
+    if (deleted) {
+        section.keys.reset(); // positions of the first lines changed; rebuilt when needed
+        d->changed = true;
+        d->compactIfSparse(section);
+    }
+
+    if (keyOfANewItemRemains) {
+        for (size_t i = 0; i < list.size(); ++i)
+            WriteString(sectionName, std::to_string(i + 1), list[i]);
+    } else {
+        std::string text;
+        std::string scratchValue;
+        for (size_t i = 0; i < list.size(); ++i) {
+            text = std::to_string(i + 1);
+            text += '=';
+            text += singleLine(list[i], scratchValue);
+            d->appendLine(section, makeLine(d->arena.store(text), text.size()));
+        }
+        if (!list.empty())
+            d->changed = true;
+    }
+    d->compactIfSparse(section);
+
+    if (!alreadyChanged && d->liveLines(d->findSection(sectionName)) == before)
+        d->changed = false;
 }
 
 bool IniStore::SectionExists(std::string_view section) const {

@@ -44,6 +44,9 @@ public:
     void DeleteKey(std::string_view section, std::string_view key);
     // Writes the file when something changed and the store has a file name.
     void Flush();
+    // The work of WriteCountedList (ini_lists.h), done on the section's lines in a
+    // few linear passes.
+    void ReplaceCountedList(std::string_view section, const StringList &list);
 
     // The value without a copy; valid until the next write to the store.
     std::optional<std::string_view> ValueView(std::string_view section,
@@ -52,7 +55,8 @@ public:
     // The number of raw lines the section holds; 0 when it is missing.
     size_t LineCount(std::string_view section) const;
     // Calls visit(line) for every raw line of the section, in order, without
-    // copies; false when the section is missing.
+    // copies; false when the section is missing. The views stay valid for the
+    // store's whole life: rewritten lines get new storage, old bytes are kept.
     template<typename Visitor>
     bool VisitSectionLines(std::string_view section, Visitor &&visit) const {
         return visitLines(section, &IniStore::callVisitor<std::remove_reference_t<Visitor>>,

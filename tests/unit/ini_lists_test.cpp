@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <random>
+
 namespace fern {
 namespace {
 
@@ -76,6 +78,54 @@ TEST(CountedListTest, WritingOverAHugeCountIsCheap) {
     IniStore store = IniStore::FromBytes("[K]\r\nCount=2000000000\r\n1=a\r\n7=g\r\n");
     WriteCountedList(store, "K", {"x"});
     EXPECT_EQ(linesOf(store, "K"), (StringList {"Count=1", "1=x"}));
+}
+
+// The counted list written step by step as the layout defines it: note the lines,
+// set "Count", delete keys 1 to the old count, write every item, and clear the
+// changed flag when the section came out as it was.
+void literalWriteCountedList(IniStore &store, std::string_view section, const StringList &list) {
+    const StringList before = linesOf(store, section);
+    const int32_t oldCount = store.ReadInteger(section, "Count", 0);
+    store.WriteInteger(section, "Count", static_cast<int32_t>(list.size()));
+    const bool alreadyChanged = store.Changed();
+    for (int32_t i = 1; i <= oldCount; ++i)
+        store.DeleteKey(section, std::to_string(i));
+    for (size_t i = 0; i < list.size(); ++i)
+        store.WriteString(section, std::to_string(i + 1), list[i]);
+    if (!alreadyChanged && linesOf(store, section) == before)
+        store.ClearChanged();
+}
+
+TEST(CountedListTest, MatchesTheStepByStepDefinition) {
+    std::mt19937 random(11);
+    const char *keys[] = {"1", "2", "3", "4", "5", "6", "01", "Count", "x", ";c"};
+    const char *values[] = {"a", "b", "", "c"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = "[L]\r\n";
+        const int lines = static_cast<int>(random() % 9);
+        for (int i = 0; i < lines; ++i) {
+            const char *key = keys[random() % std::size(keys)];
+            if (std::string_view(key) == "Count")
+                text += "Count=" + std::to_string(static_cast<int>(random() % 8) - 1) + "\r\n";
+            else
+                text += std::string(key) + "=" + values[random() % std::size(values)] + "\r\n";
+        }
+        StringList list;
+        for (int i = static_cast<int>(random() % 6); i > 0; --i)
+            list.push_back(values[random() % std::size(values)]);
+        const bool changedBefore = random() % 4 == 0;
+
+        IniStore literal = IniStore::FromBytes(text);
+        IniStore fast = IniStore::FromBytes(text);
+        if (changedBefore) {
+            literal.WriteString("Other", "k", "v");
+            fast.WriteString("Other", "k", "v");
+        }
+        literalWriteCountedList(literal, "L", list);
+        WriteCountedList(fast, "L", list);
+        ASSERT_EQ(linesOf(fast, "L"), linesOf(literal, "L")) << text;
+        ASSERT_EQ(fast.Changed(), literal.Changed()) << text;
+    }
 }
 
 TEST(CountedListTest, HundredThousandItems) {
