@@ -146,8 +146,11 @@ int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
     EntrySection section;
     GuidRegistry guids(table);
     for (int i = 0; i < count; ++i) {
-        // Section names are never trimmed, but a GUID is never written with blanks.
-        const std::string_view name = TrimView(listed[static_cast<size_t>(i)]);
+        // A listed GUID names its section exactly; one with blanks around it that
+        // names no section is tried without them, as a GUID is written without any.
+        std::string_view name = listed[static_cast<size_t>(i)];
+        if (!store.SectionExists(name))
+            name = TrimView(name);
         if (name.empty() || !store.SectionExists(name))
             continue;
         section.Read(store, name);

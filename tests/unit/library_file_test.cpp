@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 
 namespace fern {
@@ -215,6 +218,42 @@ TEST(LibraryFileTest, MoreThanTheTableHolds) {
     EXPECT_EQ(table[0].Title(), "first");
     EXPECT_EQ(table[99999].Title(), "last kept");
     EXPECT_EQ(table.CountInUse(), 2);
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+// Every input the fuzzer once broke: a save and a load give back the same entries.
+TEST(LibraryFileTest, FuzzerFindingsRoundTrip) {
+    const std::filesystem::path folder = std::filesystem::path(FERNNEST_TEST_DATA) / "crashes";
+    int checked = 0;
+    for (const auto &file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().filename().string().rfind("library_file-", 0) != 0)
+            continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto first = std::make_unique<EntryTable>();
+        auto second = std::make_unique<EntryTable>();
+        ReadLibrary(IniStore::FromBytes(bytes), *first);
+        IniStore saved = IniStore::FromBytes("");
+        WriteLibrary(saved, *first);
+        ReadLibrary(IniStore::FromBytes(saved.ToBytes()), *second);
+        int j = 0;
+        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+            if (!(*first)[i].InUse())
+                continue;
+            EXPECT_EQ((*second)[j].Title(), (*first)[i].Title()) << file.path();
+            EXPECT_EQ((*second)[j].GUID(), (*first)[i].GUID()) << file.path();
+            EXPECT_EQ((*second)[j].Clip().Joined(), (*first)[i].Clip().Joined()) << file.path();
+            ++j;
+        }
+        EXPECT_EQ(second->CountInUse(), j) << file.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
