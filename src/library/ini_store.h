@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/function_ref.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace fern {
 
@@ -33,6 +35,9 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // WriteString for each pair in order, cheaply when the section already holds them.
+    using KeyValues = std::vector<std::pair<std::string_view, std::string_view>>;
+    void WriteStrings(std::string_view section, const KeyValues &values);
     int32_t ReadInteger(std::string_view section, std::string_view key,
                         int32_t defaultValue) const;
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
@@ -48,7 +53,7 @@ public:
     // few linear passes.
     void ReplaceCountedList(std::string_view section, const StringList &list);
 
-    // The value without a copy; valid until the next write to the store.
+    // The value without a copy; valid for the store's whole life.
     std::optional<std::string_view> ValueView(std::string_view section,
                                               std::string_view key) const;
     bool SectionExists(std::string_view section) const;
@@ -57,11 +62,8 @@ public:
     // Calls visit(line) for every raw line of the section, in order, without
     // copies; false when the section is missing. The views stay valid for the
     // store's whole life: rewritten lines get new storage, old bytes are kept.
-    template<typename Visitor>
-    bool VisitSectionLines(std::string_view section, Visitor &&visit) const {
-        return visitLines(section, &IniStore::callVisitor<std::remove_reference_t<Visitor>>,
-                          &visit);
-    }
+    bool VisitSectionLines(std::string_view section,
+                           FunctionRef<void(std::string_view)> visit) const;
     // Names of the sections that hold lines, in file order.
     StringList SectionNames() const;
     bool Changed() const;
@@ -73,12 +75,6 @@ public:
 
 private:
     IniStore();
-    template<typename Visitor>
-    static void callVisitor(void *visitor, std::string_view line) {
-        (*static_cast<Visitor *>(visitor))(line);
-    }
-    bool visitLines(std::string_view section, void (*call)(void *, std::string_view),
-                    void *visitor) const;
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -18,16 +18,20 @@ constexpr std::string_view kContents = "Contents";
 // first line of each key wins, as for every look-up of the store.
 class EntrySection {
 public:
-    void Read(const IniStore &store, std::string_view section) {
+    // Gathers the keys of the section in one pass; false when it is missing.
+    bool Read(const IniStore &store, std::string_view section) {
         m_title.reset();
         m_type.reset();
         m_category.reset();
         m_tags.reset();
         m_guid.reset();
         m_clipCount.reset();
-        m_lineCount = store.LineCount(section);
-        m_clipLines.assign(m_lineCount, std::nullopt);
-        store.VisitSectionLines(section, [this](std::string_view line) { take(line); });
+        m_clipLines.clear();
+        m_lineCount = 0;
+        return store.VisitSectionLines(section, [this](std::string_view line) {
+            ++m_lineCount;
+            take(line);
+        });
     }
 
     std::optional<std::string_view> Title() const { return m_title; }
@@ -38,11 +42,16 @@ public:
 
     // Fills the slot; the clip's count is bounded by the lines the section holds.
     void FillSlot(ClipEntry &slot, int32_t type, std::string_view guid) {
-        m_clip.Clear();
         const int32_t count = m_clipCount ? ParseInteger(*m_clipCount).value_or(-1) : -1;
         const size_t bounded = count < 0 ? 0 : std::min<size_t>(count, m_lineCount);
-        for (size_t i = 0; i < bounded; ++i)
-            m_clip.Add(m_clipLines[i].value_or(std::string_view()));
+        m_lines.assign(bounded, std::nullopt);
+        for (const auto &[number, value] : m_clipLines) {
+            if (number < bounded && !m_lines[number])
+                m_lines[number] = value; // the first line of a key wins
+        }
+        m_clip.Clear();
+        for (const auto &line : m_lines)
+            m_clip.Add(line.value_or(std::string_view()));
         slot.Fill(m_title.value_or(std::string_view()), static_cast<uint8_t>(type), m_clip.View(),
                   m_category.value_or(std::string_view()), m_tags.value_or(std::string_view()),
                   guid);
@@ -60,7 +69,9 @@ private:
             return;
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
-        if (SameText(key, "Title"))
+        if (key.size() > 8 && SameText(key.substr(0, 8), "ClipLine"))
+            takeClipLine(key.substr(8), value);
+        else if (SameText(key, "Title"))
             first(m_title, value);
         else if (SameText(key, "Type"))
             first(m_type, value);
@@ -72,27 +83,24 @@ private:
             first(m_guid, value);
         else if (SameText(key, "ClipCount"))
             first(m_clipCount, value);
-        else if (key.size() > 8 && SameText(key.substr(0, 8), "ClipLine"))
-            takeClipLine(key.substr(8), value);
     }
 
     // "ClipLine" + a number in plain decimal, as the writer spells it.
     void takeClipLine(std::string_view digits, std::string_view value) {
-        if (digits.size() > 1 && digits.front() == '0')
+        if ((digits.size() > 1 && digits.front() == '0') || digits.size() > 9)
             return;
         size_t number = 0;
         for (const char c : digits) {
             if (c < '0' || c > '9')
                 return;
             number = number * 10 + static_cast<size_t>(c - '0');
-            if (number >= m_lineCount)
-                return; // beyond any count the section could bear
         }
-        first(m_clipLines[number], value);
+        m_clipLines.emplace_back(number, value);
     }
 
     std::optional<std::string_view> m_title, m_type, m_category, m_tags, m_guid, m_clipCount;
-    std::vector<std::optional<std::string_view>> m_clipLines;
+    std::vector<std::pair<size_t, std::string_view>> m_clipLines;
+    std::vector<std::optional<std::string_view>> m_lines;
     size_t m_lineCount = 0;
     LineList m_clip;
 };
@@ -106,17 +114,20 @@ public:
 
     std::string Claim(std::string_view guid, int slot) {
         std::string result(guid);
-        if (TrimView(result).empty() || taken(result))
+        uint32_t hash = CaseIndex::Hash(result);
+        if (TrimView(result).empty() || taken(result, hash)) {
             result = CreateGuidText();
-        m_index.Insert(static_cast<uint32_t>(slot), CaseIndex::Hash(result));
+            hash = CaseIndex::Hash(result);
+        }
+        m_index.Insert(static_cast<uint32_t>(slot), hash);
         return result;
     }
 
 private:
-    bool taken(std::string_view guid) const {
-        return m_index.Find(guid, CaseIndex::Hash(guid),
-                            [this](uint32_t slot) { return m_table[static_cast<int>(slot)].GUID(); })
-            != CaseIndex::npos;
+    bool taken(std::string_view guid, uint32_t hash) const {
+        return m_index.Find(guid, hash, [this](uint32_t slot) {
+            return m_table[static_cast<int>(slot)].GUID();
+        }) != CaseIndex::npos;
     }
 
     const EntryTable &m_table;
@@ -127,11 +138,8 @@ void readOlderLayout(const IniStore &store, EntryTable &table) {
     EntrySection section;
     GuidRegistry guids(table);
     for (int n = 0; n < EntryTable::kSlotCount; ++n) {
-        const std::string name = "Contents_" + std::to_string(n);
-        if (!store.SectionExists(name))
-            continue;
-        section.Read(store, name);
-        if (!section.Title() || section.Title()->empty())
+        if (!section.Read(store, "Contents_" + std::to_string(n)) || !section.Title()
+            || section.Title()->empty())
             continue;
         const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), n);
         section.FillSlot(table[n], section.Type(1), guid);
@@ -149,11 +157,13 @@ int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
         // A listed GUID names its section exactly; one with blanks around it that
         // names no section is tried without them, as a GUID is written without any.
         std::string_view name = listed[static_cast<size_t>(i)];
-        if (!store.SectionExists(name))
-            name = TrimView(name);
-        if (name.empty() || !store.SectionExists(name))
+        if (name.empty())
             continue;
-        section.Read(store, name);
+        if (!section.Read(store, name)) {
+            name = TrimView(name);
+            if (name.empty() || !section.Read(store, name))
+                continue;
+        }
         if (!section.Title())
             continue;
         const std::string guid = guids.Claim(name, i);
@@ -182,17 +192,23 @@ void WriteLibrary(IniStore &store, const EntryTable &table) {
             guids.emplace_back(table[i].GUID());
     }
     WriteCountedList(store, kContents, guids);
+    IniStore::KeyValues values;
+    std::vector<std::string> lineKeys;
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         const ClipEntry &entry = table[i];
         if (!entry.InUse())
             continue;
-        const std::string_view section = entry.GUID();
-        store.WriteString(section, "Title", entry.Title());
-        store.WriteInteger(section, "Type", entry.Type());
-        store.WriteString(section, "Category", entry.Category());
-        store.WriteString(section, "Tags", entry.Tags());
-        store.WriteString(section, "GUID", entry.GUID());
-        WriteLineBlock(store, section, "Clip", entry.Clip());
+        const std::string type = std::to_string(entry.Type());
+        const std::string lineCount = std::to_string(entry.Clip().size());
+        while (lineKeys.size() < entry.Clip().size())
+            lineKeys.push_back("ClipLine" + std::to_string(lineKeys.size()));
+        // The keys in their order, the text as the line block "Clip".
+        values = {{"Title", entry.Title()}, {"Type", type},         {"Category", entry.Category()},
+                  {"Tags", entry.Tags()},   {"GUID", entry.GUID()}, {"ClipCount", lineCount}};
+        size_t line = 0;
+        for (const std::string_view text : entry.Clip())
+            values.emplace_back(lineKeys[line++], text);
+        store.WriteStrings(entry.GUID(), values);
     }
 }
 

@@ -360,6 +360,34 @@ TEST(IniStoreIndexTest, LargeSectionMatchesAPlainModel) {
     EXPECT_EQ(linesOf(store, "Big"), model.lines());
 }
 
+// Writing several keys at once is writing them one after the other, whatever the
+// section holds: other spellings, repeated keys, lines without "=".
+TEST(IniStoreWriteTest, WriteStringsIsWriteStringInTurn) {
+    std::mt19937 random(3);
+    const char *keys[] = {"Title", "title", "Type", "ClipLine0", "ClipLine1", "x"};
+    const char *values[] = {"a", "b", "", "a b"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = "[S]\r\n";
+        for (int i = static_cast<int>(random() % 6); i > 0; --i) {
+            text += random() % 7 == 0 ? std::string(";note")
+                                      : std::string(keys[random() % std::size(keys)]) + "="
+                                            + values[random() % std::size(values)];
+            text += "\r\n";
+        }
+        IniStore::KeyValues pairs;
+        for (int i = static_cast<int>(random() % 4); i > 0; --i)
+            pairs.emplace_back(keys[random() % std::size(keys)], values[random() % std::size(values)]);
+
+        IniStore oneByOne = IniStore::FromBytes(text);
+        for (const auto &[key, value] : pairs)
+            oneByOne.WriteString("S", key, value);
+        IniStore atOnce = IniStore::FromBytes(text);
+        atOnce.WriteStrings("s", pairs);
+        ASSERT_EQ(atOnce.ToBytes(), oneByOne.ToBytes()) << text;
+        ASSERT_EQ(atOnce.Changed(), oneByOne.Changed()) << text;
+    }
+}
+
 TEST(IniStoreIndexTest, DuplicateKeysInALargeSection) {
     std::string text = "[Big]\r\n";
     for (int i = 0; i < 100; ++i)

@@ -1,0 +1,171 @@
+// Loading and saving whole libraries through the main object, against QSettings
+// loading the same file and reading every listed entry's title; and the peak
+// memory of a load, measured in a fresh process.
+
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "library_generator.h"
+#include "ratio_reporter.h"
+#include "util/system.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using namespace fern;
+using namespace fern::bench;
+
+namespace {
+
+const std::vector<int64_t> kSizes = {1000, 10000, 100000};
+
+struct Program {
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+std::unique_ptr<Program> loadedProgram(const std::string &path) {
+    auto program = std::make_unique<Program>();
+    program->main.FormCreate({path});
+    return program;
+}
+
+void Library_Load(benchmark::State &state) {
+    const std::string path = LibraryFile(static_cast<int>(state.range(0)));
+    auto program = loadedProgram(path);
+    for (auto _ : state)
+        program->main.LoadLibraryFile(path);
+}
+
+void Library_LoadOlderLayout(benchmark::State &state) {
+    const std::string path = OlderLibraryFile(static_cast<int>(state.range(0)));
+    auto program = loadedProgram(path);
+    for (auto _ : state)
+        program->main.LoadLibraryFile(path);
+}
+
+void QSettings_LoadTitles(benchmark::State &state) {
+    const QString path = QString::fromStdString(LibraryFile(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        QSettings settings(path, QSettings::IniFormat);
+        const int count = settings.value("Contents/Count", -1).toInt();
+        qsizetype characters = 0;
+        for (int i = 1; i <= count; ++i) {
+            const QString guid = settings.value("Contents/" + QString::number(i)).toString();
+            characters += settings.value(guid + "/Title").toString().size();
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
+// Every iteration writes a new file.
+void Library_Save(benchmark::State &state) {
+    const std::string path = LibraryFile(static_cast<int>(state.range(0)));
+    auto program = loadedProgram(path);
+    const std::string target = GetTempDir() + "fernnest-bench-save.fernNest";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::remove(target.c_str());
+        state.ResumeTiming();
+        program->main.SaveLibraryFile(target);
+    }
+    std::remove(target.c_str());
+}
+
+// Saving a library that has not changed reads the file and writes nothing.
+void Library_SaveUnchanged(benchmark::State &state) {
+    const std::string path = LibraryFile(static_cast<int>(state.range(0)));
+    auto program = loadedProgram(path);
+    const std::string target = GetTempDir() + "fernnest-bench-unchanged.fernNest";
+    program->main.SaveLibraryFile(target);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    for (auto _ : state)
+        program->main.SaveLibraryFile(target);
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    if (before.st_ino != after.st_ino)
+        state.SkipWithError("the unchanged library was rewritten");
+    std::remove(target.c_str());
+}
+
+// Runs in a child process: peak and final resident memory of one load.
+int measureMemory(int entries) {
+    const std::string path = LibraryFile(entries);
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    auto program = std::make_unique<Program>();
+    program->main.FormCreate({});
+    const size_t before = ResidentBytes();
+    program->main.LoadLibraryFile(path);
+    const size_t after = ResidentBytes();
+    const size_t peak = PeakResidentBytes();
+    const double file = static_cast<double>(info.st_size);
+    std::printf("%-7d entries, file %6.1f MB: before load %6.1f MB, peak %6.1f MB (%.2f x file), "
+                "loaded %6.1f MB (%.2f x file)\n",
+                entries, file / 1e6, before / 1e6, peak / 1e6, peak / file, after / 1e6,
+                after / file);
+    return 0;
+}
+
+void reportMemory(const char *self) {
+    std::printf("Memory of a load (fresh process each):\n");
+    for (const int64_t n : kSizes) {
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::string count = std::to_string(n);
+            ::execl(self, self, "--measure-memory", count.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The program writes its configuration: keep it away from the user's.
+    const std::string home = GetTempDir() + "fernnest-bench-home";
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+    if (argc == 3 && std::strcmp(argv[1], "--measure-memory") == 0)
+        return measureMemory(std::atoi(argv[2]));
+
+    for (const int64_t n : kSizes) {
+        const auto ms = benchmark::kMillisecond;
+        benchmark::RegisterBenchmark("Library_Load", Library_Load)->Arg(n)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("QSettings_LoadTitles", QSettings_LoadTitles)->Arg(n)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("Library_LoadOlderLayout", Library_LoadOlderLayout)->Arg(n)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("Library_Save", Library_Save)->Arg(n)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("Library_SaveUnchanged", Library_SaveUnchanged)->Arg(n)->Unit(ms)->UseRealTime();
+    }
+    RatioReporter reporter;
+    const int status = RunWithReporter(argc, argv, reporter);
+    for (const int64_t n : kSizes) {
+        const std::string size = "/" + std::to_string(n);
+        reporter.PrintRatio("LoadLibraryFile vs QSettings + titles, " + std::to_string(n),
+                            "Library_Load" + size, "QSettings_LoadTitles" + size, 0.1);
+    }
+    for (const char *name : {"Library_Load", "Library_LoadOlderLayout", "Library_Save",
+                             "Library_SaveUnchanged"}) {
+        reporter.PrintRatio(std::string(name) + " growth 10,000 -> 100,000",
+                            std::string(name) + "/100000", std::string(name) + "/10000", 12.0);
+    }
+    std::printf("\n");
+    reportMemory(argv[0]);
+    return status;
+}

@@ -1,0 +1,543 @@
+#include "library/ini_document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace fern {
+namespace {
+
+constexpr uint32_t kNoKey = UINT32_MAX;
+// Sections of up to this many lines are searched line by line; larger ones get a key index.
+constexpr uint32_t kIndexThreshold = 16;
+// Unsplit sections up to this many bytes are searched in place; larger ones are split first.
+constexpr size_t kRawSearchBytes = 2048;
+
+bool isBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Calls fn for each non-empty line of text broken at CR, LF or CR LF.
+template<typename Fn>
+void forEachRawLine(std::string_view text, Fn &&fn) {
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        const char *lineEnd = lf ? lf : end;
+        // A CR ends a line too; in the usual CR LF it sits right before the LF.
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', lineEnd - p));
+        const char *next = lf ? lf + 1 : end;
+        if (cr) {
+            next = (cr + 1 == lf) ? lf + 1 : cr + 1;
+            lineEnd = cr;
+        }
+        if (lineEnd > p)
+            fn(std::string_view(p, static_cast<size_t>(lineEnd - p)));
+        p = next;
+    }
+}
+
+} // namespace
+
+// One raw line. data is null once the line has been deleted.
+struct IniDocument::Line {
+    const char *data;
+    uint32_t size;
+    uint32_t keySize; // bytes before the first "=", or kNoKey
+
+    static Line From(std::string_view text) {
+        const void *equals = std::memchr(text.data(), '=', text.size());
+        const uint32_t keySize = equals
+            ? static_cast<uint32_t>(static_cast<const char *>(equals) - text.data())
+            : kNoKey;
+        return {text.data(), static_cast<uint32_t>(text.size()), keySize};
+    }
+    std::string_view text() const { return {data, size}; }
+    std::string_view key() const { return {data, keySize}; }
+    bool live() const { return data != nullptr; }
+    bool hasKey() const { return keySize != kNoKey; }
+};
+
+struct IniDocument::Section {
+    std::string_view name;
+    // Until the section is split, its lines are these bytes of the source, unsplit.
+    std::string_view raw;
+    std::unique_ptr<std::vector<Line>> lines; // null while unsplit
+    std::unique_ptr<CaseIndex> keys;          // first live line of each key, large sections
+    uint32_t live = 0;                        // live lines, once split
+    bool erased = false;
+    bool duplicateKeys = false; // kept up to date while keys exists
+};
+
+// Keeps the bytes of rewritten lines and new names; append-only, so every view
+// handed out stays valid.
+class IniDocument::Arena {
+public:
+    std::string_view store(std::string_view text) {
+        if (text.empty())
+            return {};
+        if (text.size() > kChunk / 4) {
+            m_chunks.emplace_back(new char[text.size()]);
+            std::memcpy(m_chunks.back().get(), text.data(), text.size());
+            return {m_chunks.back().get(), text.size()};
+        }
+        if (m_left < text.size()) {
+            m_current = new char[kChunk];
+            m_chunks.emplace_back(m_current);
+            m_left = kChunk;
+        }
+        char *place = m_current + (kChunk - m_left);
+        std::memcpy(place, text.data(), text.size());
+        m_left -= text.size();
+        return {place, text.size()};
+    }
+
+private:
+    static constexpr size_t kChunk = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char *m_current = nullptr;
+    size_t m_left = 0;
+};
+
+IniDocument::IniDocument()
+    : m_arena(std::make_unique<Arena>()) {}
+IniDocument::~IniDocument() = default;
+IniDocument::IniDocument(IniDocument &&) noexcept = default;
+IniDocument &IniDocument::operator=(IniDocument &&) noexcept = default;
+
+void IniDocument::Parse(std::string_view text) {
+    m_sourceSize = text.size();
+    size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark is no text
+    const size_t begin = pos;
+    uint32_t current = CaseIndex::npos;
+    bool discarding = false;
+    size_t sectionStart = 0;
+    auto close = [&](size_t end) {
+        if (current != CaseIndex::npos && !discarding)
+            m_sections[current].raw = text.substr(sectionStart, end - sectionStart);
+    };
+    // Headers are lines that start with "[" and end with "]": jump from one "[" to
+    // the next and look only at those that start a line.
+    while (pos < text.size()) {
+        const size_t bracket = text.find('[', pos);
+        if (bracket == std::string_view::npos)
+            break;
+        pos = bracket + 1;
+        if (bracket != begin && !isBreak(text[bracket - 1]))
+            continue;
+        size_t end = bracket;
+        while (end < text.size() && !isBreak(text[end]))
+            ++end;
+        pos = end;
+        if (end - bracket < 2 || text[end - 1] != ']')
+            continue;
+        close(bracket);
+        const std::string_view name = text.substr(bracket + 1, end - bracket - 2);
+        discarding = findSection(name) != CaseIndex::npos;
+        if (!discarding)
+            current = addSection(name);
+        sectionStart = end;
+    }
+    close(text.size());
+    m_lastSection = m_sections.empty() ? CaseIndex::npos : 0;
+}
+
+uint32_t IniDocument::findSection(std::string_view name) const {
+    // Runs of operations on one section, and walks over the sections in file order
+    // (a library holds one section per entry), mostly skip the hash.
+    for (const uint32_t candidate : {m_lastSection, m_lastSection + 1}) {
+        if (candidate < m_sections.size() && !m_sections[candidate].erased
+            && SameText(m_sections[candidate].name, name)) {
+            m_lastSection = candidate;
+            return candidate;
+        }
+    }
+    const uint32_t id = m_index.Find(name, CaseIndex::Hash(name),
+                                     [this](uint32_t i) { return m_sections[i].name; });
+    if (id != CaseIndex::npos)
+        m_lastSection = id;
+    return id;
+}
+
+uint32_t IniDocument::addSection(std::string_view name) {
+    const auto id = static_cast<uint32_t>(m_sections.size());
+    m_sections.emplace_back().name = name;
+    m_index.Insert(id, CaseIndex::Hash(name));
+    m_lastSection = id;
+    return id;
+}
+
+IniDocument::Section &IniDocument::writableSection(std::string_view name) {
+    uint32_t id = findSection(name);
+    if (id == CaseIndex::npos)
+        id = addSection(m_arena->store(name));
+    Section &section = m_sections[id];
+    materialize(section);
+    return section;
+}
+
+void IniDocument::materialize(Section &section) {
+    if (section.lines)
+        return;
+    section.lines = std::make_unique<std::vector<Line>>();
+    forEachRawLine(section.raw, [&section](std::string_view line) {
+        section.lines->push_back(Line::From(line));
+    });
+    section.live = static_cast<uint32_t>(section.lines->size());
+    section.raw = {};
+}
+
+bool IniDocument::sectionHasLines(const Section &section) const {
+    if (section.erased)
+        return false;
+    if (section.lines)
+        return section.live > 0;
+    return std::any_of(section.raw.begin(), section.raw.end(), [](char c) { return !isBreak(c); });
+}
+
+void IniDocument::forEachLine(const Section &section,
+                              FunctionRef<void(std::string_view)> fn) const {
+    if (!section.lines) {
+        forEachRawLine(section.raw, fn);
+        return;
+    }
+    for (const Line &line : *section.lines) {
+        if (line.live())
+            fn(line.text());
+    }
+}
+
+void IniDocument::buildKeyIndex(Section &section) {
+    section.keys = std::make_unique<CaseIndex>();
+    section.duplicateKeys = false;
+    const std::vector<Line> &all = *section.lines;
+    section.keys->Reserve(section.live);
+    for (uint32_t i = 0; i < all.size(); ++i) {
+        if (!all[i].live() || !all[i].hasKey())
+            continue;
+        const std::string_view key = all[i].key();
+        const uint32_t hash = CaseIndex::Hash(key);
+        if (section.keys->Find(key, hash, [&all](uint32_t j) { return all[j].key(); })
+            != CaseIndex::npos) {
+            section.duplicateKeys = true;
+            continue;
+        }
+        section.keys->Insert(i, hash);
+    }
+}
+
+uint32_t IniDocument::findLine(Section &section, std::string_view key) {
+    materialize(section);
+    const std::vector<Line> &all = *section.lines;
+    if (!section.keys && all.size() > kIndexThreshold)
+        buildKeyIndex(section);
+    if (section.keys) {
+        return section.keys->Find(key, CaseIndex::Hash(key),
+                                  [&all](uint32_t j) { return all[j].key(); });
+    }
+    for (uint32_t i = 0; i < all.size(); ++i) {
+        if (all[i].live() && all[i].keySize == key.size() && SameText(all[i].key(), key))
+            return i;
+    }
+    return CaseIndex::npos;
+}
+
+void IniDocument::appendLine(Section &section, std::string_view text) {
+    const Line line = Line::From(m_arena->store(text));
+    const auto position = static_cast<uint32_t>(section.lines->size());
+    section.lines->push_back(line);
+    ++section.live;
+    if (section.keys && line.hasKey()) {
+        const std::vector<Line> &all = *section.lines;
+        const uint32_t hash = CaseIndex::Hash(line.key());
+        if (section.keys->Find(line.key(), hash, [&all](uint32_t j) { return all[j].key(); })
+            != CaseIndex::npos)
+            section.duplicateKeys = true;
+        else
+            section.keys->Insert(position, hash);
+    }
+}
+
+void IniDocument::deleteLine(Section &section, uint32_t position) {
+    std::vector<Line> &all = *section.lines;
+    const Line removed = all[position];
+    all[position].data = nullptr;
+    --section.live;
+    if (section.keys && removed.hasKey()) {
+        const uint32_t hash = CaseIndex::Hash(removed.key());
+        uint32_t next = CaseIndex::npos;
+        for (uint32_t i = position + 1; section.duplicateKeys && i < all.size(); ++i) {
+            if (all[i].live() && all[i].keySize == removed.keySize
+                && SameText(all[i].key(), removed.key())) {
+                next = i;
+                break;
+            }
+        }
+        if (next != CaseIndex::npos)
+            section.keys->Replace(position, hash, next);
+        else
+            section.keys->Erase(position, hash);
+    }
+    compactIfSparse(section);
+}
+
+// Deleted lines are only marked; once they outnumber the live ones the section is
+// packed, so long runs of deletions stay linear overall.
+void IniDocument::compactIfSparse(Section &section) {
+    std::vector<Line> &all = *section.lines;
+    const size_t dead = all.size() - section.live;
+    if (dead <= 32 || dead <= section.live)
+        return;
+    std::erase_if(all, [](const Line &line) { return !line.live(); });
+    section.keys.reset(); // positions moved; rebuilt at the next look-up
+}
+
+bool IniDocument::isLine(std::string_view line, std::string_view key, std::string_view value) {
+    // Exact, letter case included: a key spelled otherwise is rewritten.
+    return line.size() == key.size() + 1 + value.size() && line.starts_with(key)
+        && line[key.size()] == '=' && line.ends_with(value);
+}
+
+std::optional<std::string_view> IniDocument::rawLine(const Section &section,
+                                                     std::string_view key) const {
+    std::optional<std::string_view> found;
+    forEachRawLine(section.raw, [&](std::string_view line) {
+        if (!found && line.find('=') == key.size() && SameText(line.substr(0, key.size()), key))
+            found = line;
+    });
+    return found;
+}
+
+std::optional<std::string_view> IniDocument::Value(std::string_view sectionName,
+                                                   std::string_view key) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos)
+        return std::nullopt;
+    Section &section = m_sections[id];
+    if (!section.lines && section.raw.size() <= kRawSearchBytes) {
+        // A small unsplit section: search its bytes in place.
+        const auto line = rawLine(section, key);
+        return line ? std::optional(line->substr(key.size() + 1)) : std::nullopt;
+    }
+    const uint32_t position = findLine(section, key);
+    if (position == CaseIndex::npos)
+        return std::nullopt;
+    const Line &line = (*section.lines)[position];
+    return line.text().substr(line.keySize + 1);
+}
+
+bool IniDocument::Write(std::string_view sectionName, std::string_view key,
+                        std::string_view value) {
+    Section &section = writableSection(sectionName);
+    const uint32_t position = findLine(section, key);
+    if (position != CaseIndex::npos && isLine((*section.lines)[position].text(), key, value))
+        return false;
+    m_scratch.assign(key).append("=").append(value);
+    if (position == CaseIndex::npos) {
+        appendLine(section, m_scratch);
+        return true;
+    }
+    (*section.lines)[position] = Line {m_arena->store(m_scratch).data(),
+                                       static_cast<uint32_t>(m_scratch.size()),
+                                       static_cast<uint32_t>(key.size())};
+    return true;
+}
+
+bool IniDocument::WriteAll(std::string_view sectionName, const KeyValues &values) {
+    const uint32_t id = findSection(sectionName);
+    if (id != CaseIndex::npos && !m_sections[id].lines && holdsAll(m_sections[id], values))
+        return false; // as it stands: no need to split the section
+    bool changed = false;
+    for (const auto &[key, value] : values)
+        changed = Write(sectionName, key, value) || changed;
+    return changed;
+}
+
+// Whether the first line of each key already reads key=value, in one pass over the
+// section's unsplit bytes.
+bool IniDocument::holdsAll(const Section &section, const KeyValues &values) const {
+    if (values.size() > 64)
+        return false;
+    uint64_t matched = 0;
+    uint64_t seen = 0;
+    forEachRawLine(section.raw, [&](std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, equals);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const uint64_t bit = uint64_t(1) << i;
+            if ((seen & bit) || values[i].first.size() != key.size()
+                || !SameText(values[i].first, key))
+                continue;
+            seen |= bit; // only the first line of a key counts
+            if (isLine(line, values[i].first, values[i].second))
+                matched |= bit;
+        }
+    });
+    const uint64_t all = values.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << values.size()) - 1;
+    return matched == all;
+}
+
+bool IniDocument::DeleteKey(std::string_view sectionName, std::string_view key) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos)
+        return false;
+    Section &section = m_sections[id];
+    const uint32_t position = findLine(section, key);
+    if (position == CaseIndex::npos)
+        return false;
+    deleteLine(section, position);
+    return true;
+}
+
+bool IniDocument::EraseSection(std::string_view sectionName) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos)
+        return false;
+    Section &section = m_sections[id];
+    m_index.Erase(id, CaseIndex::Hash(section.name));
+    section.erased = true;
+    section.raw = {};
+    section.lines.reset();
+    section.keys.reset();
+    section.live = 0;
+    return true;
+}
+
+namespace {
+
+// The number of a counted-list item key: "1", "2", ... in plain decimal, else 0.
+int32_t itemNumber(std::string_view key) {
+    if (key.empty() || key.size() > 10 || key.front() == '0')
+        return 0;
+    int64_t value = 0;
+    for (const char c : key) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+}
+
+} // namespace
+
+bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringList &list) {
+    const std::vector<std::string_view> before = Lines(sectionName);
+    const int32_t oldCount = [&] {
+        const auto count = Value(sectionName, "Count");
+        return count ? ParseInteger(*count).value_or(0) : 0;
+    }();
+    const auto newCount = static_cast<int32_t>(list.size());
+    bool changed = Write(sectionName, "Count", std::to_string(newCount));
+    Section &section = writableSection(sectionName);
+
+    // Delete the first line of each item key 1 to the old count, in one pass over
+    // the lines present (a damaged count of billions costs nothing). A line that a
+    // new item's write would find instead (a second line of a key) sends the items
+    // through Write, so that it is rewritten in place.
+    std::vector<bool> seen(static_cast<size_t>(std::clamp<int64_t>(oldCount, 0, before.size())) + 1);
+    std::unordered_set<int32_t> seenBeyond; // numbers past the vector: damaged lists only
+    bool keyOfANewItemRemains = false;
+    bool deleted = false;
+    for (Line &line : *section.lines) {
+        const int32_t number = line.live() && line.hasKey() ? itemNumber(line.key()) : 0;
+        if (number == 0)
+            continue;
+        bool first = false;
+        if (number <= oldCount) {
+            if (static_cast<size_t>(number) < seen.size()) {
+                first = !seen[static_cast<size_t>(number)];
+                seen[static_cast<size_t>(number)] = true;
+            } else {
+                first = seenBeyond.insert(number).second;
+            }
+        }
+        if (first) {
+            line.data = nullptr;
+            --section.live;
+            deleted = true;
+        } else if (number <= newCount) {
+            keyOfANewItemRemains = true;
+        }
+    }
+    if (deleted) {
+        section.keys.reset(); // the first lines of keys moved; rebuilt when needed
+        compactIfSparse(section);
+        changed = true;
+    }
+
+    if (keyOfANewItemRemains) {
+        for (size_t i = 0; i < list.size(); ++i)
+            changed = Write(sectionName, std::to_string(i + 1), list[i]) || changed;
+    } else {
+        std::string text;
+        for (size_t i = 0; i < list.size(); ++i) {
+            text = std::to_string(i + 1);
+            text += '=';
+            text += list[i];
+            appendLine(section, text);
+        }
+        changed = changed || !list.empty();
+    }
+    compactIfSparse(section);
+    return changed && Lines(sectionName) != before;
+}
+
+bool IniDocument::SectionExists(std::string_view section) const {
+    return findSection(section) != CaseIndex::npos;
+}
+
+bool IniDocument::VisitLines(std::string_view sectionName,
+                             FunctionRef<void(std::string_view)> visit) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos)
+        return false;
+    forEachLine(m_sections[id], visit);
+    return true;
+}
+
+size_t IniDocument::LineCount(std::string_view sectionName) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos)
+        return 0;
+    const Section &section = m_sections[id];
+    if (section.lines)
+        return section.live;
+    size_t count = 0;
+    forEachRawLine(section.raw, [&count](std::string_view) { ++count; });
+    return count;
+}
+
+std::vector<std::string_view> IniDocument::Lines(std::string_view sectionName) {
+    std::vector<std::string_view> lines;
+    VisitLines(sectionName, [&lines](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+StringList IniDocument::SectionNames() const {
+    StringList names;
+    for (const Section &section : m_sections) {
+        if (sectionHasLines(section))
+            names.emplace_back(section.name);
+    }
+    return names;
+}
+
+void IniDocument::WriteLayout(FunctionRef<void(std::string_view)> out) const {
+    for (const Section &section : m_sections) {
+        if (!sectionHasLines(section))
+            continue;
+        out("[");
+        out(section.name);
+        out("]\r\n");
+        forEachLine(section, [&out](std::string_view line) {
+            out(line);
+            out("\r\n");
+        });
+        out("\r\n");
+    }
+}
+
+} // namespace fern

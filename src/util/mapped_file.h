@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+// The whole content of a file, read-only. Mapped from the page cache rather than
+// copied: faulting in fresh memory costs far more than mapping pages already
+// cached. The mapping lives as long as this object, which the INI store holds for
+// one command only; files of this program are replaced by rename, never
+// truncated in place, so the mapped bytes stay valid.
+class MappedFile {
+public:
+    // Nothing when the file does not exist; IoError when it exists but cannot be
+    // read, is a folder or is not a regular file, or is 4 GB or larger.
+    static std::optional<MappedFile> Open(const std::string &fileName);
+    // A copy of bytes held in memory.
+    static MappedFile FromBytes(std::string_view bytes);
+
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(MappedFile &&other) noexcept;
+    MappedFile &operator=(MappedFile &&other) noexcept;
+
+    std::string_view Bytes() const { return {m_data, m_size}; }
+
+private:
+    void release();
+
+    const char *m_data = nullptr;
+    size_t m_size = 0;
+    void *m_map = nullptr;
+    std::unique_ptr<char[]> m_heap;
+};
+
+} // namespace fern
