@@ -39,6 +39,8 @@ public:
     virtual std::string InputText(const std::string &caption, const std::string &prompt,
                                   const std::string &initial) = 0;
 
+    // Lets the event loop deliver what is waiting, once (timer ticks included).
+    virtual void ProcessEvents() = 0;
     virtual TimePoint Now() = 0;
 };
 

@@ -4,6 +4,10 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
+#include "mojo/mojo_expander.h"
+#include "monitor/keyword_catcher.h"
+#include "monitor/url_collector.h"
+#include "util/system.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 
@@ -86,10 +90,10 @@ void TfrmMain::tmrClipTimer() {
     if (m_settings.Notify)
         ShowNotifier(kProgramTitle, m_formats.DateTimeText(now) + "\nClipboard Changed");
     if (m_settings.SaveURLS)
-        urlStep(m_lastClipText);
+        CollectUrl(m_lastClipText);
     m_history.Record(text, m_formats.DateTimeText(now));
     if (m_settings.Catcher)
-        keywordStep(m_lastClipText);
+        CatchKeywords(m_lastClipText);
     if (m_settings.AutoChange) {
         const std::string changed = ApplyAutoChange(text);
         m_lastClipText = changed;
@@ -162,6 +166,7 @@ void TfrmMain::SaveLibraryFile(const std::string &name) {
     IniStore store(m_settings.LibraryFileName);
     WriteLibrary(store, *m_entries);
     store.Flush();
+    m_libraryLists.Remember(store);
     // After the write, so that a library created by this save is listed too.
     addRecentFile();
 }
@@ -191,16 +196,73 @@ std::string TfrmMain::fileNameCaption() const {
                                               : ExtractFileName(m_settings.LibraryFileName);
 }
 
-void TfrmMain::urlStep(const std::string &text) {
-    (void)text; // the URL collector plugs in here
+void TfrmMain::CollectUrl(const std::string &text) {
+    const std::string url = ExtractUrl(text);
+    if (url.empty() || IndexOfText(m_lists.URLList, url) >= 0)
+        return;
+    m_lists.URLList.push_back(url);
+    ShowNotifier(kProgramTitle, "URL Added : \n" + url);
 }
 
-void TfrmMain::keywordStep(const std::string &text) {
-    (void)text; // the keyword catcher plugs in here
+void TfrmMain::CatchKeywords(const std::string &text) {
+    const auto sensitivity = m_settings.CatcherCaseSensitive ? CaseSensitivity::Sensitive
+                                                             : CaseSensitivity::Insensitive;
+    // A copy: a modal warning lets the event loop run, which may change the list.
+    const StringList keywords = m_lists.Keywords;
+    for (const std::string &keyword : keywords) {
+        // Asked afresh for each keyword, so a second match finds the entry the
+        // first one made.
+        if (!KeywordMatches(text, keyword, sensitivity) || !IsNewClipText(text))
+            continue;
+        const int slot = FindFreeSlot();
+        if (slot < 0) {
+            m_desktop.ShowWarning(kProgramTitle, "Unable to assign, not enough id's available!");
+        } else {
+            const std::string title = CaughtEntryTitle(keyword, m_formats.TimeText(m_desktop.Now()),
+                                                       text);
+            Entries()[slot].Fill(title, 1, LineList::FromText(text).View(), "", "",
+                                 CreateGuidText());
+            ShowAlertNotifier("Keyword Detected", "Keyword: [" + keyword + "] Detected, Entry Added!");
+        }
+        if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
+            SaveLibraryFile(m_settings.LibraryFileName);
+    }
+}
+
+bool TfrmMain::IsNewClipText(const std::string &text) const {
+    const std::string_view wanted = TrimView(text);
+    const uint64_t key = ClipEntry::TextKeyOf(wanted);
+    const EntryTable &entries = *m_entries;
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        const ClipEntry &entry = entries[i];
+        if (!entry.InUse() || TrimView(entry.Title()).empty() || entry.TextKey() != key)
+            continue;
+        if (SameText(TrimView(entry.Clip().Text()), wanted))
+            return false;
+    }
+    return true;
+}
+
+std::string TfrmMain::ExpandMojoTags(const std::string &text) {
+    const MojoEnvironment environment {m_desktop.Now(), m_formats, m_settings.LibraryFileName,
+                                       [this] { m_desktop.ProcessEvents(); }};
+    return fern::ExpandMojoTags(text, environment);
+}
+
+std::string TfrmMain::ExpandCustomMojoTags(const std::string &text) {
+    return fern::ExpandCustomMojoTags(text, m_libraryLists.Get(m_settings.LibraryFileName).mojoTags);
 }
 
 std::string TfrmMain::ApplyAutoChange(const std::string &text) {
-    return text; // the auto change engine plugs in here
+    const auto sensitivity = m_settings.AutoChangeCaseSensitive ? CaseSensitivity::Sensitive
+                                                                : CaseSensitivity::Insensitive;
+    const auto rules = m_libraryLists.Get(m_settings.LibraryFileName).autoChangeRules;
+    AutoChangeResult result = ApplyAutoChangeRules(text, rules, sensitivity);
+    if (m_settings.AutoChangeMacro)
+        result.text = ExpandCustomMojoTags(ExpandMojoTags(result.text));
+    if (result.applied > 0)
+        ShowNotifier("Auto Change", "Corrections Made.");
+    return result.text;
 }
 
 } // namespace fern

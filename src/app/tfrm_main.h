@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_settings.h"
+#include "app/library_lists_cache.h"
 #include "library/entry_table.h"
 #include "monitor/history_ring.h"
 #include "util/date_time.h"
@@ -45,6 +46,15 @@ public:
     int FindFreeSlot() const;
     void ResetLibrary(const std::string &fileName);
 
+    // Outgoing text: built-in tags and file inclusion, then the library's own tags.
+    std::string ExpandMojoTags(const std::string &text);
+    std::string ExpandCustomMojoTags(const std::string &text);
+    // The library's auto change rules applied to a new clipboard text.
+    std::string ApplyAutoChange(const std::string &text);
+    // True when no entry in use holds the text (ignoring surrounding blanks and
+    // line breaks and ASCII letter case).
+    bool IsNewClipText(const std::string &text) const;
+
     AppSettings &Settings() { return m_settings; }
     ConfigLists &Lists() { return m_lists; }
     EntryTable &Entries() { return *m_entries; }
@@ -54,10 +64,9 @@ public:
     Desktop &desktop() { return m_desktop; }
 
 private:
-    // The three branches of an accepted clipboard change, each under its option.
-    void urlStep(const std::string &text);
-    void keywordStep(const std::string &text);
-    std::string ApplyAutoChange(const std::string &text);
+    // Branches of an accepted clipboard change, each under its option.
+    void CollectUrl(const std::string &text);
+    void CatchKeywords(const std::string &text);
 
     void addRecentFile();
     std::string fileNameCaption() const;
@@ -69,6 +78,7 @@ private:
     std::string m_lastClipText;
     std::unique_ptr<EntryTable> m_entries;
     HistoryRing m_history;
+    LibraryListsCache m_libraryLists;
 };
 
 } // namespace fern

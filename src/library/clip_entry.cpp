@@ -41,6 +41,24 @@ void ClipEntry::assign(const std::string_view (&parts)[5], uint32_t lineCount) {
     }
     m_data = std::move(data);
     m_lineCount = lineCount;
+    m_textKeyValid = false;
+}
+
+uint64_t ClipEntry::TextKeyOf(std::string_view trimmedText) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : trimmedText) {
+        hash ^= static_cast<unsigned char>(AsciiUpperChar(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+uint64_t ClipEntry::TextKey() const {
+    if (!m_textKeyValid) {
+        m_textKey = TextKeyOf(TrimView(Clip().Text()));
+        m_textKeyValid = true;
+    }
+    return m_textKey;
 }
 
 void ClipEntry::Fill(std::string_view title, uint8_t type, LinesView clip,

@@ -28,6 +28,12 @@ public:
     std::string_view GUID() const { return part(3); }
     bool InUse() const { return m_sizes[0] != 0; }
 
+    // A hash of the text as one string (CR LF after each line), trimmed and ASCII
+    // upper-cased: equal texts in that sense have equal keys. Kept until the text
+    // changes, so asking whether the library holds a text costs no joining.
+    uint64_t TextKey() const;
+    static uint64_t TextKeyOf(std::string_view trimmedText);
+
     // Replaces every field at once.
     void Fill(std::string_view title, uint8_t type, LinesView clip, std::string_view category,
               std::string_view tags, std::string_view guid);
@@ -50,6 +56,8 @@ private:
     uint32_t m_sizes[5] = {0, 0, 0, 0, 0};
     uint32_t m_lineCount = 0;
     uint8_t m_type = 0;
+    mutable bool m_textKeyValid = false;
+    mutable uint64_t m_textKey = 0;
 };
 
 } // namespace fern

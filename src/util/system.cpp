@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <ctime>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +161,12 @@ std::string CreateGuidText() {
     }
     text += '}';
     return text;
+}
+
+uint64_t MillisecondsSinceBoot() {
+    timespec since {};
+    ::clock_gettime(CLOCK_BOOTTIME, &since);
+    return static_cast<uint64_t>(since.tv_sec) * 1000 + static_cast<uint64_t>(since.tv_nsec) / 1000000;
 }
 
 std::string GetTempDir() {

@@ -6,6 +6,7 @@
 
 #include "util/text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace fern {
 
 // A new random (version 4) GUID: "{" 8-4-4-4-12 upper-case hex digits "}".
 std::string CreateGuidText();
+
+// Milliseconds since the system started.
+uint64_t MillisecondsSinceBoot();
 
 // The user's temporary folder, ending in a separator.
 std::string GetTempDir();

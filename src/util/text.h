@@ -42,6 +42,8 @@ std::string JoinLines(const StringList &lines);
 enum ReplaceFlag : unsigned { ReplaceFirst = 0, ReplaceAll = 1, IgnoreCase = 2 };
 using ReplaceFlags = unsigned;
 
+// Whether find occurs under Unicode upper-casing, as ReplaceAllText matches.
+bool ContainsAnyCase(std::string_view text, std::string_view find);
 // Every occurrence of find replaced, matching under Unicode upper-casing.
 std::string ReplaceAllText(std::string_view text, std::string_view find,
                            std::string_view replacement);

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 
 // Case-insensitive replacement compares code points after Unicode upper-casing
 // (ICU's simple mapping, no language rules) and keeps every unmatched byte as it was.
@@ -66,7 +67,7 @@ struct Match {
 
 template<typename FindAt>
 std::string replaceWith(std::string_view text, std::string_view replacement, bool all,
-                        FindAt findAt) {
+                        const FindAt &findAt) {
     std::string result;
     size_t copied = 0;
     bool replaced = false;
@@ -87,48 +88,84 @@ std::string replaceWith(std::string_view text, std::string_view replacement, boo
     return result;
 }
 
+// Finds find in text from a position on, ignoring case as configured.
+class Finder {
+public:
+    Finder(std::string_view text, std::string_view find, bool ignoreCase)
+        : m_text(text)
+        , m_find(find)
+        , m_mode(modeFor(text, find, ignoreCase)) {
+        if (m_mode == Mode::Unicode) {
+            m_wanted = upperCodePoints(find);
+            // Only an ASCII non-letter is the upper case of nothing but itself; then
+            // the scan can jump between candidates.
+            m_jump = m_wanted.front() < 0x80 && !u_isalpha(m_wanted.front());
+        }
+    }
+
+    Match operator()(size_t from) const {
+        switch (m_mode) {
+        case Mode::Exact: {
+            const size_t pos = m_text.find(m_find, from);
+            return pos == std::string_view::npos ? Match {0, 0} : Match {pos, m_find.size()};
+        }
+        case Mode::Ascii: {
+            const size_t pos = FindText(m_text, m_find, from);
+            return pos == std::string_view::npos ? Match {0, 0} : Match {pos, m_find.size()};
+        }
+        case Mode::Unicode:
+            break;
+        }
+        size_t pos = from;
+        while (pos < m_text.size()) {
+            if (m_jump) {
+                pos = m_text.find(static_cast<char>(m_wanted.front()), pos);
+                if (pos == std::string_view::npos)
+                    return {0, 0};
+            }
+            if (const size_t length = matchUpperAt(m_text, pos, m_wanted))
+                return {pos, length};
+            pos += m_jump ? 1 : decodeUpper(m_text, pos).size;
+        }
+        return {0, 0};
+    }
+
+private:
+    enum class Mode { Exact, Ascii, Unicode };
+
+    static Mode modeFor(std::string_view text, std::string_view find, bool ignoreCase) {
+        if (!ignoreCase)
+            return Mode::Exact;
+        // A find text that starts with a non-letter (every tag starts with "#") lets
+        // the Unicode scan jump between candidates, which beats first checking a
+        // large text for non-ASCII bytes.
+        const auto first = static_cast<unsigned char>(find.front());
+        if (first >= 0x80 || !std::isalpha(first))
+            return Mode::Unicode;
+        return isAscii(find) && isAscii(text) ? Mode::Ascii : Mode::Unicode;
+    }
+
+    std::string_view m_text;
+    std::string_view m_find;
+    Mode m_mode;
+    std::vector<UChar32> m_wanted;
+    bool m_jump = false;
+};
+
 } // namespace
+
+bool ContainsAnyCase(std::string_view text, std::string_view find) {
+    if (find.empty() || text.empty())
+        return false;
+    return Finder(text, find, true)(0).length > 0;
+}
 
 std::string ReplaceTextOpt(std::string_view text, std::string_view find,
                            std::string_view replacement, ReplaceFlags flags) {
     if (find.empty() || text.empty())
         return std::string(text);
-    const bool all = (flags & ReplaceAll) != 0;
-
-    if ((flags & IgnoreCase) == 0) {
-        return replaceWith(text, replacement, all, [&](size_t from) -> Match {
-            const size_t pos = text.find(find, from);
-            return pos == std::string_view::npos ? Match{0, 0} : Match{pos, find.size()};
-        });
-    }
-
-    if (isAscii(find) && isAscii(text)) {
-        return replaceWith(text, replacement, all, [&](size_t from) -> Match {
-            const size_t pos = FindText(text, find, from);
-            return pos == std::string_view::npos ? Match{0, 0} : Match{pos, find.size()};
-        });
-    }
-
-    const std::vector<UChar32> wanted = upperCodePoints(find);
-    // Only an ASCII non-letter is the upper case of nothing but itself; then the
-    // scan can jump between candidates.
-    const bool jump = wanted.front() < 0x80 && !u_isalpha(wanted.front());
-    const char jumpByte = static_cast<char>(wanted.front());
-    return replaceWith(text, replacement, all, [&](size_t from) -> Match {
-        size_t pos = from;
-        while (pos < text.size()) {
-            if (jump) {
-                const size_t hit = text.find(jumpByte, pos);
-                if (hit == std::string_view::npos)
-                    return {0, 0};
-                pos = hit;
-            }
-            if (const size_t length = matchUpperAt(text, pos, wanted))
-                return {pos, length};
-            pos += jump ? 1 : decodeUpper(text, pos).size;
-        }
-        return {0, 0};
-    });
+    const Finder finder(text, find, (flags & IgnoreCase) != 0);
+    return replaceWith(text, replacement, (flags & ReplaceAll) != 0, finder);
 }
 
 std::string ReplaceAllText(std::string_view text, std::string_view find,

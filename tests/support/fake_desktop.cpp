@@ -62,6 +62,12 @@ std::string FakeDesktop::InputText(const std::string &caption, const std::string
     return answer.value_or(std::string());
 }
 
+void FakeDesktop::ProcessEvents() {
+    log.push_back("ProcessEvents");
+    if (onProcessEvents)
+        onProcessEvents();
+}
+
 TimePoint FakeDesktop::Now() {
     log.push_back("Now");
     return now;

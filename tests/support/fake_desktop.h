@@ -38,6 +38,7 @@ public:
     void ShowWarning(const std::string &title, const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
+    void ProcessEvents() override;
     TimePoint Now() override;
 
     // Every call, one line each: the method's name, then its arguments after "|".
@@ -57,6 +58,8 @@ public:
     TimePoint now;
     // Called while a warning is "open", as a modal loop would deliver events.
     std::function<void()> duringWarning;
+    // Called when the core lets the event loop run.
+    std::function<void()> onProcessEvents;
 
     // Sets the clock to a local date and time.
     void SetNow(int year, int month, int day, int hour, int minute, int second);

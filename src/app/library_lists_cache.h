@@ -1,0 +1,51 @@
+#pragma once
+
+#include "mojo/custom_mojo_tags.h"
+#include "monitor/auto_change.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fern {
+
+class IniStore;
+
+// The lists the engines read from the current library file at every use: the auto
+// change rules and the custom Mojo tags.
+struct LibraryLists {
+    std::vector<AutoChangeRule> autoChangeRules;
+    CustomMojoTags mojoTags;
+};
+
+// The library's lists as the file holds them. The file is parsed again only when
+// its identity, size or modification time changed since the last read, so the
+// engines always see what was last saved without reading a large library for
+// every copied text.
+class LibraryListsCache {
+public:
+    // Raises IoError when the file exists but cannot be read.
+    const LibraryLists &Get(const std::string &fileName);
+    // Takes the lists from a store just flushed to its file, saving the next read.
+    void Remember(const IniStore &store);
+
+    static LibraryLists ReadLists(const IniStore &store);
+
+private:
+    struct Identity {
+        std::string fileName;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t modifiedNanoseconds = 0;
+        bool operator==(const Identity &) const = default;
+    };
+    static std::optional<Identity> identify(const std::string &fileName);
+
+    std::optional<Identity> m_identity;
+    LibraryLists m_lists;
+    const LibraryLists m_none;
+};
+
+} // namespace fern

@@ -1,0 +1,41 @@
+#include "mojo/custom_mojo_tags.h"
+
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "util/text.h"
+
+#include <algorithm>
+
+namespace fern {
+
+CustomMojoTags ReadCustomMojoTags(const IniStore &store) {
+    StringList names;
+    ReadCountedList(store, "MojoTags", names, "");
+    CustomMojoTags tags;
+    tags.reserve(names.size());
+    for (std::string &name : names) {
+        std::erase(name, '#');
+        if (name.empty())
+            continue;
+        StringList lines;
+        ReadCountedList(store, "Mojo_" + name, lines, "");
+        tags.push_back({name, JoinLines(lines)});
+    }
+    return tags;
+}
+
+std::string ExpandCustomMojoTags(std::string_view text, const CustomMojoTags &tags) {
+    std::string result(text);
+    for (const CustomMojoTag &tag : tags) {
+        if (TrimView(tag.value).empty())
+            continue;
+        const std::string marker = "#" + tag.name + "#";
+        if (!ContainsText(result, marker))
+            continue;
+        for (int pass = 0; pass < 3; ++pass)
+            result = ReplaceAllText(result, marker, tag.value);
+    }
+    return result;
+}
+
+} // namespace fern

@@ -1,0 +1,254 @@
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+using test::WriteWholeFile;
+
+// The program started on a library file, with the options of a test.
+class BranchesTest : public testing::Test {
+protected:
+    void start(const std::string &options, const std::string &library = "[Contents]\r\nCount=0\r\n") {
+        std::filesystem::create_directories(home.file("config/Fern"));
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options);
+        WriteWholeFile(libraryFile, library);
+        main.FormCreate({libraryFile});
+        desktop.balloons.clear();
+        desktop.ClearLog();
+    }
+    void copy(const std::string &text) {
+        desktop.clipboard = text;
+        main.tmrClipTimer();
+    }
+    StringList titles() {
+        StringList result;
+        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+            if (main.Entries()[i].InUse())
+                result.emplace_back(main.Entries()[i].Title());
+        }
+        return result;
+    }
+    void writeRules(const StringList &items) {
+        IniStore store(libraryFile);
+        WriteCountedList(store, "AutoChange", items);
+        store.Flush();
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    std::string libraryFile = home.file("lib.fernNest");
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+    std::filesystem::path cwd = std::filesystem::current_path();
+    ~BranchesTest() override { std::filesystem::current_path(cwd); }
+};
+
+constexpr const char *kOnlyUrls = "Notify=0\r\nCatcher=0\r\n";
+constexpr const char *kOnlyCatcher = "Notify=0\r\nSaveURLS=0\r\nKeywords=\r\n";
+
+TEST_F(BranchesTest, UrlIsCollectedOnceWhateverItsCase) {
+    start(kOnlyUrls);
+    copy("Read http://example.org/a please");
+    EXPECT_EQ(main.Lists().URLList, StringList {"http://example.org/a"});
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].title, "fernNest");
+    EXPECT_EQ(desktop.balloons[0].message, "URL Added : \nhttp://example.org/a");
+    copy("other");
+    copy("HTTP://EXAMPLE.ORG/A");
+    EXPECT_EQ(main.Lists().URLList.size(), 1u);
+    EXPECT_EQ(desktop.balloons.size(), 1u);
+}
+
+TEST_F(BranchesTest, UrlBalloonFollowsTheChangeBalloon) {
+    start("Catcher=0\r\n");
+    copy("http://a.org");
+    ASSERT_EQ(desktop.balloons.size(), 2u);
+    EXPECT_EQ(desktop.balloons[0].message, "05/03/2024 09:07:03\nClipboard Changed");
+    EXPECT_EQ(desktop.balloons[1].message, "URL Added : \nhttp://a.org");
+}
+
+TEST_F(BranchesTest, SaveUrlsOffStillRecordsHistory) {
+    start("Notify=0\r\nCatcher=0\r\nSaveURLS=0\r\n");
+    copy("http://a.org");
+    EXPECT_TRUE(main.Lists().URLList.empty());
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+}
+
+class CatcherTest : public BranchesTest {
+protected:
+    void SetUp() override {
+        start("Notify=0\r\nSaveURLS=0\r\nShowNotifiers=0\r\n");
+        main.Lists().Keywords = {"invoice", "order"};
+    }
+};
+
+TEST_F(CatcherTest, CaughtTextBecomesAnEntryAndIsSaved) {
+    copy("INVOICE 42");
+    ASSERT_EQ(titles(), StringList {"Keyword: [invoice] Auto Added (09:07:03) - INVOICE 42"});
+    const ClipEntry &entry = main.Entries()[0];
+    EXPECT_EQ(entry.Type(), 1);
+    EXPECT_EQ(entry.Clip().ToList(), StringList {"INVOICE 42"});
+    EXPECT_EQ(entry.GUID().size(), 38u);
+    // The alert shows even with ShowNotifiers off.
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].title, "Keyword Detected");
+    EXPECT_EQ(desktop.balloons[0].message, "Keyword: [invoice] Detected, Entry Added!");
+    EXPECT_EQ(desktop.balloons[0].icon, BalloonIcon::Warning);
+
+    // Saved at once, and it comes back from the file.
+    const std::string guid(entry.GUID());
+    ASSERT_TRUE(main.LoadLibraryFile(libraryFile));
+    EXPECT_EQ(main.Entries()[0].GUID(), guid);
+    EXPECT_EQ(main.Entries()[0].Clip().ToList(), StringList {"INVOICE 42"});
+}
+
+TEST_F(CatcherTest, TextTheLibraryHoldsIsNotCaughtAgain) {
+    copy("invoice 7");
+    copy("something else");
+    copy("invoice 7");
+    copy("INVOICE 7 \r\n");
+    EXPECT_EQ(titles().size(), 1u);
+}
+
+TEST_F(CatcherTest, CaseSensitiveMatching) {
+    main.Settings().CatcherCaseSensitive = true;
+    copy("INVOICE 42");
+    EXPECT_TRUE(titles().empty());
+    copy("invoice 42");
+    EXPECT_EQ(titles().size(), 1u);
+}
+
+TEST_F(CatcherTest, TwoKeywordsOneEntryTitledAfterTheFirst) {
+    copy("order for invoice 9");
+    ASSERT_EQ(titles().size(), 1u);
+    EXPECT_EQ(titles()[0].rfind("Keyword: [invoice]", 0), 0u);
+}
+
+TEST_F(CatcherTest, LineFeedsMakeTheSecondKeywordAddAgain) {
+    // Stored as lines, the text reads back with CR LF, which is not the text copied.
+    copy("invoice\norder");
+    EXPECT_EQ(titles().size(), 2u);
+}
+
+TEST_F(CatcherTest, LongTextGetsAShortTitle) {
+    copy("invoice " + std::string(22, 'x'));
+    EXPECT_EQ(titles()[0], "Keyword: [invoice] Auto Added (09:07:03) - invoice " +
+                               std::string(17, 'x') + "...");
+}
+
+TEST_F(CatcherTest, FullTableWarnsForEachKeywordAndStillSaves) {
+    for (int i = 0; i < EntryTable::kSlotCount; ++i)
+        main.Entries()[i].Fill("e", 0, LineList::FromList({std::to_string(i)}).View(), "", "",
+                               "{G" + std::to_string(i) + "}");
+    copy("invoice and order");
+    ASSERT_EQ(desktop.warnings.size(), 2u);
+    EXPECT_EQ(desktop.warnings[0].message, "Unable to assign, not enough id's available!");
+    const IniStore saved(libraryFile);
+    EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), EntryTable::kSlotCount);
+}
+
+TEST_F(CatcherTest, UntitledLibraryIsNotSaved) {
+    main.Settings().LibraryFileName = home.file("never-created.fernNest");
+    copy("invoice 1");
+    EXPECT_EQ(titles().size(), 1u);
+    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+}
+
+TEST_F(CatcherTest, EditedEntryIsComparedByItsNewText) {
+    copy("invoice 1");
+    main.Entries()[0].SetClip(LineList::FromText("changed").View());
+    EXPECT_TRUE(main.IsNewClipText("invoice 1"));
+    EXPECT_FALSE(main.IsNewClipText("  CHANGED\r\n"));
+}
+
+class AutoChangeEngineTest : public BranchesTest {
+protected:
+    void SetUp() override {
+        start("Notify=0\r\nSaveURLS=0\r\nCatcher=0\r\nAutoChange=1\r\n",
+              "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=2\r\n1=teh|the|||\r\n"
+              "2=adn|and|||\r\n[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n"
+              "1=Regards\r\n");
+    }
+};
+
+TEST_F(AutoChangeEngineTest, RewritesTheClipboardOnce) {
+    copy("Teh teh adn");
+    EXPECT_EQ(desktop.clipboard, "Teh the and");
+    EXPECT_EQ(main.LastClipText(), "Teh the and");
+    EXPECT_EQ(main.History()[0].Text.View().ToList(), StringList {"Teh teh adn"});
+    ASSERT_EQ(desktop.balloons.size(), 1u); // two rules applied, one balloon
+    EXPECT_EQ(desktop.balloons[0].title, "Auto Change");
+    EXPECT_EQ(desktop.balloons[0].message, "Corrections Made.");
+    main.tmrClipTimer(); // the rewrite is not a new change
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+}
+
+TEST_F(AutoChangeEngineTest, CaseInsensitiveRules) {
+    main.Settings().AutoChangeCaseSensitive = false;
+    copy("Teh TEH");
+    EXPECT_EQ(desktop.clipboard, "the the");
+}
+
+TEST_F(AutoChangeEngineTest, ClipboardIsWrittenEvenWhenNothingApplies) {
+    copy("nothing to fix");
+    EXPECT_EQ(desktop.log.back(), "SetClipboardText|nothing to fix");
+    EXPECT_TRUE(desktop.balloons.empty());
+}
+
+TEST_F(AutoChangeEngineTest, MacroExpandsBuiltInAndCustomTags) {
+    main.Settings().AutoChangeMacro = true;
+    copy("#comma##SIG#");
+    EXPECT_EQ(desktop.clipboard, ",Regards\r\n");
+    EXPECT_TRUE(desktop.balloons.empty()); // expansion alone is no correction
+}
+
+TEST_F(AutoChangeEngineTest, RulesSavedLaterTakeEffectAtTheNextChange) {
+    copy("teh");
+    EXPECT_EQ(desktop.clipboard, "the");
+    writeRules({"teh|THE|||"});
+    copy("teh again");
+    EXPECT_EQ(desktop.clipboard, "THE again");
+}
+
+TEST_F(AutoChangeEngineTest, SavingTheLibraryKeepsItsRules) {
+    main.Entries()[0].Fill("E", 0, LineList::FromText("x").View(), "", "", "{E}");
+    main.SaveLibraryFile(libraryFile);
+    copy("teh");
+    EXPECT_EQ(desktop.clipboard, "the");
+    const IniStore saved(libraryFile);
+    EXPECT_EQ(saved.ReadString("AutoChange", "1", "-"), "teh|the|||");
+}
+
+TEST_F(AutoChangeEngineTest, NewLibraryHasNoRules) {
+    main.ResetLibrary("");
+    copy("teh");
+    EXPECT_EQ(desktop.clipboard, "teh");
+}
+
+// Everything on, a 20 MB text: the tick ends and every branch did its part.
+TEST_F(BranchesTest, HugeClipboardText) {
+    start("SaveURLS=1\r\nCatcher=1\r\nAutoChange=1\r\nAutoChangeMacro=1\r\n",
+          "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n");
+    main.Lists().Keywords = {"needle"};
+    std::string text(20 * 1024 * 1024, 'a');
+    text.replace(1000, 30, " http://x.org/needle teh #at# ");
+    copy(text);
+    EXPECT_EQ(main.Lists().URLList, StringList {"http://x.org/needle"});
+    EXPECT_EQ(titles().size(), 1u);
+    EXPECT_EQ(desktop.clipboard.size(), text.size() - 3); // "#at#" became "@"
+    EXPECT_NE(desktop.clipboard.find("the @"), std::string::npos);
+}
+
+} // namespace
+} // namespace fern

@@ -1,0 +1,66 @@
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "mojo/custom_mojo_tags.h"
+
+#include <gtest/gtest.h>
+
+namespace fern {
+namespace {
+
+// Stores tags the way the tag editor does.
+CustomMojoTags storedTags(const std::vector<std::pair<std::string, StringList>> &tags) {
+    IniStore store = IniStore::FromBytes("");
+    StringList names;
+    for (const auto &[name, lines] : tags) {
+        names.push_back(name);
+        WriteCountedList(store, "Mojo_" + name, lines);
+    }
+    WriteCountedList(store, "MojoTags", names);
+    return ReadCustomMojoTags(IniStore::FromBytes(store.ToBytes()));
+}
+
+TEST(CustomMojoTagsTest, ExpandsInAnyCaseWithALineBreakAfterEachLine) {
+    const auto tags = storedTags({{"sig", {"Regards,", "Ann"}}});
+    EXPECT_EQ(ExpandCustomMojoTags("Thanks #SIG#", tags), "Thanks Regards,\r\nAnn\r\n");
+}
+
+TEST(CustomMojoTagsTest, BlankTagStaysAsWritten) {
+    const auto tags = storedTags({{"blank", {" ", ""}}});
+    EXPECT_EQ(ExpandCustomMojoTags("a #blank# b", tags), "a #blank# b");
+}
+
+TEST(CustomMojoTagsTest, SelfReferenceExpandsThreeLevels) {
+    const auto tags = storedTags({{"sig", {"x #sig#"}}});
+    EXPECT_EQ(ExpandCustomMojoTags("#sig#", tags), "x x x #sig#\r\n\r\n\r\n");
+}
+
+TEST(CustomMojoTagsTest, ListOrderDecidesNestedExpansion) {
+    const auto aThenB = storedTags({{"a", {"A#b#"}}, {"b", {"B"}}});
+    EXPECT_EQ(ExpandCustomMojoTags("#a#", aThenB), "AB\r\n\r\n");
+    const auto bThenA = storedTags({{"b", {"B"}}, {"a", {"A#b#"}}});
+    EXPECT_EQ(ExpandCustomMojoTags("#a#", bThenA), "A#b#\r\n");
+}
+
+TEST(CustomMojoTagsTest, NoTagsNoChange) {
+    EXPECT_EQ(ExpandCustomMojoTags("#sig#", ReadCustomMojoTags(IniStore::FromBytes(""))), "#sig#");
+}
+
+// Names the editor does not refuse: what the file can carry works, a line break
+// becomes a blank on the way through the file, "#" signs are dropped.
+TEST(CustomMojoTagsTest, AwkwardNames) {
+    const auto tags = storedTags(
+        {{"a]b", {"bracket"}}, {"x=y", {"equals"}}, {"p|q", {"bar"}}, {"two\nlines", {"broken"}}});
+    EXPECT_EQ(ExpandCustomMojoTags("#a]b# #x=y# #p|q# #two lines#", tags),
+              "bracket\r\n equals\r\n bar\r\n broken\r\n");
+
+    IniStore store = IniStore::FromBytes("[MojoTags]\r\nCount=2\r\n1=#hash#\r\n2=#\r\n"
+                                         "[Mojo_hash]\r\nCount=1\r\n1=H\r\n"
+                                         "[Mojo_]\r\nCount=1\r\n1=every\r\n");
+    const auto hashed = ReadCustomMojoTags(store);
+    ASSERT_EQ(hashed.size(), 1u); // a name of "#" alone would stand for every "##"
+    EXPECT_EQ(hashed[0].name, "hash");
+    EXPECT_EQ(ExpandCustomMojoTags("#hash# ##", hashed), "H\r\n ##");
+}
+
+} // namespace
+} // namespace fern
