@@ -6,6 +6,7 @@
 #include "util/case_index.h"
 #include "util/system.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -134,15 +135,38 @@ private:
     CaseIndex m_index;
 };
 
+// The slot an older-layout section stands for: "Contents_" + n in plain decimal.
+std::optional<int> olderSlot(std::string_view name) {
+    constexpr std::string_view prefix = "Contents_";
+    if (name.size() <= prefix.size() || !SameText(name.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 5 || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    int slot = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        slot = slot * 10 + (c - '0');
+    }
+    return slot < EntryTable::kSlotCount ? std::optional(slot) : std::nullopt;
+}
+
 void readOlderLayout(const IniStore &store, EntryTable &table) {
+    // The sections present, in slot order, rather than probing all 100,000 names.
+    std::vector<std::pair<int, std::string>> present;
+    for (std::string &name : store.SectionNames()) {
+        if (const auto slot = olderSlot(name))
+            present.emplace_back(*slot, std::move(name));
+    }
+    std::sort(present.begin(), present.end());
     EntrySection section;
     GuidRegistry guids(table);
-    for (int n = 0; n < EntryTable::kSlotCount; ++n) {
-        if (!section.Read(store, "Contents_" + std::to_string(n)) || !section.Title()
-            || section.Title()->empty())
+    for (const auto &[slot, name] : present) {
+        if (!section.Read(store, name) || !section.Title() || section.Title()->empty())
             continue;
-        const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), n);
-        section.FillSlot(table[n], section.Type(1), guid);
+        const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), slot);
+        section.FillSlot(table[slot], section.Type(1), guid);
     }
 }
 

@@ -114,6 +114,17 @@ TEST(LibraryFileTest, OlderLayout) {
     EXPECT_EQ(table.CountInUse(), 2);
 }
 
+TEST(LibraryFileTest, OlderLayoutSectionNames) {
+    EntryTable table;
+    readInto("[Contents_05]\r\nTitle=leading zero\r\n[contents_7]\r\nTitle=lower case\r\n"
+             "[Contents_100000]\r\nTitle=beyond\r\n[Contents_99999]\r\nTitle=last\r\n"
+             "[Contents_x]\r\nTitle=no number\r\n",
+             table);
+    EXPECT_EQ(table[7].Title(), "lower case");
+    EXPECT_EQ(table[99999].Title(), "last");
+    EXPECT_EQ(table.CountInUse(), 2);
+}
+
 TEST(LibraryFileTest, OlderLayoutGetsANewGuidOnEveryLoad) {
     const char *text = "[Contents_0]\r\nTitle=No GUID\r\n";
     EntryTable first;
