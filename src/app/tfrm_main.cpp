@@ -220,7 +220,7 @@ void TfrmMain::CatchKeywords(const std::string &text) {
         } else {
             const std::string title = CaughtEntryTitle(keyword, m_formats.TimeText(m_desktop.Now()),
                                                        text);
-            Entries()[slot].Fill(title, 1, LineList::FromText(text).View(), "", "",
+            Entries().Edit(slot).Fill(title, 1, LineList::FromText(text).View(), "", "",
                                  CreateGuidText());
             ShowAlertNotifier("Keyword Detected", "Keyword: [" + keyword + "] Detected, Entry Added!");
         }
@@ -230,17 +230,7 @@ void TfrmMain::CatchKeywords(const std::string &text) {
 }
 
 bool TfrmMain::IsNewClipText(const std::string &text) const {
-    const std::string_view wanted = TrimView(text);
-    const uint64_t key = ClipEntry::TextKeyOf(wanted);
-    const EntryTable &entries = *m_entries;
-    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
-        const ClipEntry &entry = entries[i];
-        if (!entry.InUse() || TrimView(entry.Title()).empty() || entry.TextKey() != key)
-            continue;
-        if (SameText(TrimView(entry.Clip().Text()), wanted))
-            return false;
-    }
-    return true;
+    return !m_entries->HoldsText(text);
 }
 
 std::string TfrmMain::ExpandMojoTags(const std::string &text) {

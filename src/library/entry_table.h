@@ -2,20 +2,26 @@
 
 #include "library/clip_entry.h"
 
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fern {
 
 // The in-memory library: a fixed array of 100,000 slots, never grown. The number
-// of entries is the number of slots in use.
+// of entries is the number of slots in use. Slots are read through operator[] and
+// changed through Edit, which lets the table keep its index of entry texts
+// current without looking at every slot.
 class EntryTable {
 public:
     static constexpr int kSlotCount = 100000;
 
     EntryTable();
 
-    ClipEntry &operator[](int index) { return m_slots[static_cast<size_t>(index)]; }
     const ClipEntry &operator[](int index) const { return m_slots[static_cast<size_t>(index)]; }
+    // The slot to change; use the reference at once, before anything else asks the table.
+    ClipEntry &Edit(int index);
     static constexpr int Size() { return kSlotCount; }
 
     // The lowest slot whose title is empty, or -1 when every slot is in use. A
@@ -25,8 +31,22 @@ public:
     void Reset();
     int CountInUse() const;
 
+    // Whether an entry whose title is not blank holds the text, compared as one
+    // string (CR LF after each line), trimmed, without regard to ASCII case.
+    bool HoldsText(std::string_view text) const;
+
 private:
+    void refreshTextIndex() const;
+    void unindex(int slot) const;
+    void index(int slot) const;
+
     std::vector<ClipEntry> m_slots;
+    // Text key -> slots with that key; brought up to date when next asked.
+    mutable std::unordered_multimap<uint64_t, int> m_textIndex;
+    mutable std::vector<uint64_t> m_indexedKey;
+    mutable std::vector<bool> m_indexed;
+    mutable std::vector<int> m_changed;
+    mutable bool m_rebuild = true;
 };
 
 } // namespace fern

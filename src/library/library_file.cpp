@@ -166,7 +166,7 @@ void readOlderLayout(const IniStore &store, EntryTable &table) {
         if (!section.Read(store, name) || !section.Title() || section.Title()->empty())
             continue;
         const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), slot);
-        section.FillSlot(table[slot], section.Type(1), guid);
+        section.FillSlot(table.Edit(slot), section.Type(1), guid);
     }
 }
 
@@ -191,7 +191,7 @@ int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
         if (!section.Title())
             continue;
         const std::string guid = guids.Claim(name, i);
-        section.FillSlot(table[i], section.Type(0), guid);
+        section.FillSlot(table.Edit(i), section.Type(0), guid);
     }
     return leftOut;
 }

@@ -149,7 +149,7 @@ TEST_F(CatcherTest, LongTextGetsAShortTitle) {
 
 TEST_F(CatcherTest, FullTableWarnsForEachKeywordAndStillSaves) {
     for (int i = 0; i < EntryTable::kSlotCount; ++i)
-        main.Entries()[i].Fill("e", 0, LineList::FromList({std::to_string(i)}).View(), "", "",
+        main.Entries().Edit(i).Fill("e", 0, LineList::FromList({std::to_string(i)}).View(), "", "",
                                "{G" + std::to_string(i) + "}");
     copy("invoice and order");
     ASSERT_EQ(desktop.warnings.size(), 2u);
@@ -167,7 +167,7 @@ TEST_F(CatcherTest, UntitledLibraryIsNotSaved) {
 
 TEST_F(CatcherTest, EditedEntryIsComparedByItsNewText) {
     copy("invoice 1");
-    main.Entries()[0].SetClip(LineList::FromText("changed").View());
+    main.Entries().Edit(0).SetClip(LineList::FromText("changed").View());
     EXPECT_TRUE(main.IsNewClipText("invoice 1"));
     EXPECT_FALSE(main.IsNewClipText("  CHANGED\r\n"));
 }
@@ -222,7 +222,7 @@ TEST_F(AutoChangeEngineTest, RulesSavedLaterTakeEffectAtTheNextChange) {
 }
 
 TEST_F(AutoChangeEngineTest, SavingTheLibraryKeepsItsRules) {
-    main.Entries()[0].Fill("E", 0, LineList::FromText("x").View(), "", "", "{E}");
+    main.Entries().Edit(0).Fill("E", 0, LineList::FromText("x").View(), "", "", "{E}");
     main.SaveLibraryFile(libraryFile);
     copy("teh");
     EXPECT_EQ(desktop.clipboard, "the");

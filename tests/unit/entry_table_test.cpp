@@ -12,15 +12,15 @@ void fill(ClipEntry &slot, std::string_view title) {
 TEST(EntryTableTest, FindFreeSlotTakesTheLowestGap) {
     EntryTable table;
     EXPECT_EQ(table.FindFreeSlot(), 0);
-    fill(table[0], "a");
-    fill(table[1], "b");
-    fill(table[3], "d");
+    fill(table.Edit(0), "a");
+    fill(table.Edit(1), "b");
+    fill(table.Edit(3), "d");
     EXPECT_EQ(table.FindFreeSlot(), 2);
 }
 
 TEST(EntryTableTest, ABlankTitleIsStillAnEntry) {
     EntryTable table;
-    fill(table[0], "   ");
+    fill(table.Edit(0), "   ");
     EXPECT_TRUE(table[0].InUse());
     EXPECT_EQ(table.FindFreeSlot(), 1);
 }
@@ -28,14 +28,14 @@ TEST(EntryTableTest, ABlankTitleIsStillAnEntry) {
 TEST(EntryTableTest, FullTableHasNoFreeSlot) {
     EntryTable table;
     for (int i = 0; i < EntryTable::kSlotCount; ++i)
-        fill(table[i], "x");
+        fill(table.Edit(i), "x");
     EXPECT_EQ(table.FindFreeSlot(), -1);
     EXPECT_EQ(table.CountInUse(), EntryTable::kSlotCount);
 }
 
 TEST(EntryTableTest, ResetEmptiesSlotsAndKeepsLeftovers) {
     EntryTable table;
-    fill(table[5], "five");
+    fill(table.Edit(5), "five");
     table.Reset();
     EXPECT_EQ(table.CountInUse(), 0);
     EXPECT_EQ(table[5].Title(), "");
@@ -81,6 +81,35 @@ TEST(ClipEntryTest, CopiesAreIndependent) {
     EXPECT_EQ(a.Title(), "A");
     EXPECT_EQ(b.Title(), "B");
     EXPECT_EQ(b.GUID(), "{A}");
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(EntryTableTest, HoldsTextFollowsEveryChange) {
+    EntryTable table;
+    table.Edit(4).Fill("four", 0, LineList::FromList({"Alpha", "beta"}).View(), "", "", "{4}");
+    EXPECT_TRUE(table.HoldsText(" ALPHA\r\nBETA\r\n\t"));
+    EXPECT_FALSE(table.HoldsText("alpha\nbeta")); // joined with CR LF, not LF
+    EXPECT_FALSE(table.HoldsText("Alpha"));
+
+    table.Edit(4).SetClip(LineList::FromText("gamma").View());
+    EXPECT_FALSE(table.HoldsText("alpha\r\nbeta"));
+    EXPECT_TRUE(table.HoldsText("Gamma"));
+
+    table.Edit(4).SetTitle("   "); // a blank title is not looked at
+    EXPECT_FALSE(table.HoldsText("gamma"));
+    table.Edit(4).SetTitle("back");
+    EXPECT_TRUE(table.HoldsText("gamma"));
+
+    table.Edit(9).Fill("nine", 0, LineList::FromText("gamma").View(), "", "", "{9}");
+    table.Edit(4).Empty();
+    EXPECT_TRUE(table.HoldsText("gamma")); // slot 9 still holds it
+    table.Reset();
+    EXPECT_FALSE(table.HoldsText("gamma"));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ LibraryReadResult readInto(std::string_view text, EntryTable &table) {
 
 TEST(LibraryFileTest, SaveThenLoadPacksEntriesIntoTheLowestSlots) {
     EntryTable table;
-    fill(table[3], "Three", {"a", "", "b"}, "{33333333-0000-4000-8000-000000000003}", 0);
-    fill(table[7], "Seven", {}, "{77777777-0000-4000-8000-000000000007}");
+    fill(table.Edit(3), "Three", {"a", "", "b"}, "{33333333-0000-4000-8000-000000000003}", 0);
+    fill(table.Edit(7), "Seven", {}, "{77777777-0000-4000-8000-000000000007}");
     IniStore store = IniStore::FromBytes("");
     WriteLibrary(store, table);
 
@@ -70,7 +70,7 @@ TEST(LibraryFileTest, OtherSectionsAndDeletedEntriesStayInTheFile) {
         "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n");
     EntryTable table;
     ReadLibrary(store, table);
-    table[0].Empty(); // deleted since the last save
+    table.Edit(0).Empty(); // deleted since the last save
     WriteLibrary(store, table);
     const IniStore saved = IniStore::FromBytes(store.ToBytes());
     EXPECT_EQ(saved.ReadString("Contents", "1", "-"), "{B}");
@@ -86,7 +86,7 @@ TEST(LibraryFileTest, OtherSectionsAndDeletedEntriesStayInTheFile) {
 
 TEST(LibraryFileTest, UnchangedLibraryLeavesTheStoreUnchanged) {
     EntryTable table;
-    fill(table[0], "A", {"x"}, "{A}");
+    fill(table.Edit(0), "A", {"x"}, "{A}");
     IniStore store = IniStore::FromBytes("");
     WriteLibrary(store, table);
     IniStore again = IniStore::FromBytes(store.ToBytes());

@@ -290,7 +290,7 @@ class ShutdownTest : public TfrmMainTest {};
 TEST_F(ShutdownTest, AutoSaveOnSavesTheLibraryAndWritesTheConfiguration) {
     const std::string path = library("lib.fernNest");
     main.FormCreate({path});
-    main.Entries()[2].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.Entries().Edit(2).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
     main.Lists().URLList = {"http://example.org"};
     main.FormClose();
     const IniStore saved(path);
@@ -304,7 +304,7 @@ TEST_F(ShutdownTest, AutoSaveOffWritesOnlyTheConfiguration) {
     const std::string path = library("lib.fernNest");
     writeConfig("[Options]\r\nAutoSave=0\r\n");
     main.FormCreate({path});
-    main.Entries()[2].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.Entries().Edit(2).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
     main.Settings().MojoWidth = 300;
     main.FormClose();
     EXPECT_EQ(ReadWholeFile(path), kLibraryText);
@@ -315,7 +315,7 @@ TEST_F(ShutdownTest, AutoSaveOffWritesOnlyTheConfiguration) {
 
 TEST_F(ShutdownTest, LibraryThatWasNeverCreatedIsNotSaved) {
     main.FormCreate({});
-    main.Entries()[0].Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    main.Entries().Edit(0).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
     main.FormClose();
     EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
     EXPECT_TRUE(test::PathExists(configFile()));

@@ -1,0 +1,118 @@
+// One accepted clipboard change with every branch on (URL collector, keyword
+// catcher finding a text the library holds, auto change with 20 rules and Mojo
+// expansion), against libraries of 1,000, 10,000 and 100,000 entries; and the
+// expansion of a 1 KB text with built-in and 10 custom tags.
+
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "library_generator.h"
+#include "ratio_reporter.h"
+#include "util/atomic_file.h"
+#include "util/system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace fern;
+using namespace fern::bench;
+
+namespace {
+
+const std::vector<int64_t> kSizes = {1000, 10000, 100000};
+
+// A copy of the generated library with 20 rules and 10 custom tags added.
+std::string libraryWithRules(int entries) {
+    const std::string path = GetTempDir() + "fernnest-bench-branches-" + std::to_string(entries)
+        + ".fernNest";
+    IniStore store = IniStore::FromBytes(LibraryText(entries));
+    StringList rules;
+    for (int i = 0; i < 19; ++i)
+        rules.push_back("mistake" + std::to_string(i) + "|fixed" + std::to_string(i) + "|||");
+    rules.push_back("quick|swift|||");
+    WriteCountedList(store, "AutoChange", rules);
+    StringList names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("tag" + std::to_string(i));
+        WriteCountedList(store, "Mojo_tag" + std::to_string(i), {"line one of tag", "line two"});
+    }
+    WriteCountedList(store, "MojoTags", names);
+    AtomicFile::WriteAll(path, store.ToBytes());
+    return path;
+}
+
+struct Program {
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+void Change_AllBranches(benchmark::State &state) {
+    const int entries = static_cast<int>(state.range(0));
+    auto program = std::make_unique<Program>();
+    TfrmMain &main = program->main;
+    main.FormCreate({libraryWithRules(entries)});
+    AppSettings &settings = main.Settings();
+    settings.SaveURLS = settings.Catcher = settings.AutoChange = settings.AutoChangeMacro = true;
+    settings.Notify = true;
+    main.Lists().Keywords = {"fox"};
+    main.Lists().URLList = {"http://example.org/already"};
+    // Texts the library holds, each with an address and a tag to expand.
+    const std::string texts[] = {main.Entries()[0].Clip().Text() + "http://example.org/a #date#",
+                                 main.Entries()[1].Clip().Text() + "http://example.org/b #tag3#"};
+    // Held by the last entries, so the search for them walks the whole library.
+    main.Entries().Edit(entries - 2).SetClip(LineList::FromText(texts[0]).View());
+    main.Entries().Edit(entries - 1).SetClip(LineList::FromText(texts[1]).View());
+    main.tmrClipTimer(); // warm: the library's lists are read once here
+
+    size_t round = 0;
+    for (auto _ : state) {
+        program->desktop.clipboard = texts[round++ % 2];
+        main.tmrClipTimer();
+    }
+    if (main.Entries().CountInUse() != entries)
+        state.SkipWithError("the catcher added an entry for a text the library holds");
+    program->desktop.log.clear();
+}
+
+void Expand_MojoAndCustomTags(benchmark::State &state) {
+    auto program = std::make_unique<Program>();
+    TfrmMain &main = program->main;
+    main.FormCreate({libraryWithRules(1000)});
+    std::string text;
+    while (text.size() < 1024) {
+        text += "Dear #user#, on #date# at #time# (#dayofweek#) we met; #tag" +
+                std::to_string(text.size() % 10) + "# regards from #computer##comma# ";
+    }
+    for (auto _ : state) {
+        const std::string expanded = main.ExpandCustomMojoTags(main.ExpandMojoTags(text));
+        benchmark::DoNotOptimize(expanded.data());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string home = GetTempDir() + "fernnest-bench-home";
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+    for (const int64_t n : kSizes) {
+        benchmark::RegisterBenchmark("Change_AllBranches", Change_AllBranches)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Expand_MojoAndCustomTags", Expand_MojoAndCustomTags)
+        ->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    const int status = RunWithReporter(argc, argv, reporter);
+    reporter.PrintRatio("one change, 1,000 -> 100,000 entries", "Change_AllBranches/100000",
+                        "Change_AllBranches/1000", 2.0);
+    if (const auto ms = reporter.Milliseconds("Change_AllBranches/100000"))
+        std::printf("one change with 100,000 entries: %.3f ms (budget 10 ms: %s)\n", *ms,
+                    *ms < 10.0 ? "met" : "MISSED");
+    return status;
+}
