@@ -45,7 +45,7 @@ private:
 
     std::optional<Identity> m_identity;
     LibraryLists m_lists;
-    const LibraryLists m_none;
+    const LibraryLists m_none {};
 };
 
 } // namespace fern
