@@ -5,6 +5,7 @@
 
 #include "util/date_time.h"
 
+#include <optional>
 #include <string>
 
 namespace fern {
@@ -38,6 +39,16 @@ public:
     // A one-line prompt: the text as typed on OK, the empty text otherwise.
     virtual std::string InputText(const std::string &caption, const std::string &prompt,
                                   const std::string &initial) = 0;
+
+    // The open-file dialog, starting in the folder; filter as "Name|*.ext".
+    // Nothing when cancelled.
+    virtual std::optional<std::string> ChooseFileToOpen(const std::string &folder,
+                                                        const std::string &filter) = 0;
+    // The save-file dialog: adds the default extension to a name typed without one
+    // and does not ask before replacing a file. Nothing when cancelled.
+    virtual std::optional<std::string> ChooseFileToSave(const std::string &folder,
+                                                        const std::string &filter,
+                                                        const std::string &defaultExtension) = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).
     virtual void ProcessEvents() = 0;

@@ -46,6 +46,16 @@ public:
     int FindFreeSlot() const;
     void ResetLibrary(const std::string &fileName);
 
+    // Commands on the library as a whole, from the File and Recent menus.
+    void actFileNewExecute();
+    void actFileOpenExecute();
+    void actFileSaveExecute();
+    void actFileSaveAsExecute();
+    void mnuRecentItemClick(const std::string &path);
+    void actToolsClearRecentExecute();
+    // Every AutoSaveInterval: saves the current library while AutoSave is on.
+    void tmrAutoSaveTimer();
+
     // Outgoing text: built-in tags and file inclusion, then the library's own tags.
     std::string ExpandMojoTags(const std::string &text);
     std::string ExpandCustomMojoTags(const std::string &text);

@@ -1,6 +1,7 @@
 #include "util/atomic_file.h"
 
 #include "util/io_error.h"
+#include "util/mapped_file.h"
 #include "util/paths.h"
 
 #include <fcntl.h>
@@ -135,6 +136,18 @@ void AtomicFile::discard() {
     if (!m_tempName.empty()) {
         ::unlink(m_tempName.c_str());
         m_tempName.clear();
+    }
+}
+
+void AtomicFile::Copy(const std::string &source, const std::string &target) {
+    const auto bytes = MappedFile::Open(source);
+    if (!bytes)
+        throw IoError(source, "no such file");
+    WriteAll(target, bytes->Bytes());
+    struct stat info {};
+    if (::stat(source.c_str(), &info) == 0) {
+        const timespec times[2] = {info.st_atim, info.st_mtim};
+        ::utimensat(AT_FDCWD, target.c_str(), times, 0);
     }
 }
 

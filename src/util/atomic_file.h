@@ -24,6 +24,8 @@ public:
 
     // open, write and commit in one go.
     static void WriteAll(const std::string &fileName, std::string_view data);
+    // Replaces target by a copy of source, with the source's time stamps.
+    static void Copy(const std::string &source, const std::string &target);
 
 private:
     void writeOut(const char *data, size_t size);

@@ -1,5 +1,7 @@
 #include "fake_desktop.h"
 
+#include "util/paths.h"
+
 #include <ctime>
 #include <stdexcept>
 
@@ -60,6 +62,30 @@ std::string FakeDesktop::InputText(const std::string &caption, const std::string
     const auto answer = inputs.front();
     inputs.pop_front();
     return answer.value_or(std::string());
+}
+
+std::optional<std::string> FakeDesktop::ChooseFileToOpen(const std::string &folder,
+                                                         const std::string &filter) {
+    log.push_back("ChooseFileToOpen|" + folder + "|" + filter);
+    if (chosenFiles.empty())
+        throw std::logic_error("unexpected open dialog");
+    auto chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+}
+
+std::optional<std::string> FakeDesktop::ChooseFileToSave(const std::string &folder,
+                                                         const std::string &filter,
+                                                         const std::string &defaultExtension) {
+    log.push_back("ChooseFileToSave|" + folder + "|" + filter + "|" + defaultExtension);
+    if (chosenFiles.empty())
+        throw std::logic_error("unexpected save dialog");
+    auto chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    // The dialog adds the default extension to a name typed without one.
+    if (chosen && ExtractFileExt(*chosen).empty())
+        *chosen += defaultExtension;
+    return chosen;
 }
 
 void FakeDesktop::ProcessEvents() {

@@ -38,6 +38,11 @@ public:
     void ShowWarning(const std::string &title, const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string &folder,
+                                                const std::string &filter) override;
+    std::optional<std::string> ChooseFileToSave(const std::string &folder,
+                                                const std::string &filter,
+                                                const std::string &defaultExtension) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 
@@ -55,6 +60,7 @@ public:
     // Scripted answers, consumed in order; running out is a test error.
     std::deque<int> answers;                       // mrYes, mrNo, mrCancel
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
+    std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
     TimePoint now;
     // Called while a warning is "open", as a modal loop would deliver events.
     std::function<void()> duringWarning;

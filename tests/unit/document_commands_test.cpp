@@ -1,0 +1,168 @@
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+using test::WriteWholeFile;
+
+constexpr const char *kTagged =
+    "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n"
+    "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
+
+class DocumentCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        main.FormCreate({});
+        desktop.balloons.clear();
+        desktop.ClearLog();
+    }
+    std::string library(const std::string &name, const char *text = kTagged) {
+        WriteWholeFile(home.file(name), text);
+        return home.file(name);
+    }
+    StringList recent() {
+        const IniStore config(main.Settings().ConfigFile);
+        StringList list;
+        ReadCountedList(config, "MRU", list, "");
+        return list;
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+    std::filesystem::path cwd = std::filesystem::current_path();
+    ~DocumentCommandsTest() override { std::filesystem::current_path(cwd); }
+};
+
+TEST_F(DocumentCommandsTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
+    main.ResetLibrary("");
+    desktop.chosenFiles = {std::nullopt};
+    main.actFileSaveExecute();
+    EXPECT_EQ(desktop.log.back(), "ChooseFileToSave|" + main.Settings().LastDir +
+                                      "|fernNest File|*.fernNest|.fernNest");
+    EXPECT_TRUE(desktop.balloons.empty());
+    EXPECT_EQ(main.Settings().LibraryFileName, "");
+}
+
+TEST_F(DocumentCommandsTest, NewCancelledStillAnnouncesTheNewFile) {
+    main.LoadLibraryFile(library("a.fernNest"));
+    desktop.balloons.clear();
+    desktop.chosenFiles = {std::nullopt};
+    main.actFileNewExecute();
+    EXPECT_EQ(main.Entries().CountInUse(), 0);
+    EXPECT_EQ(main.Settings().LibraryFileName, "");
+    EXPECT_EQ(desktop.trayHint, "fernNest\n\nLeft Click for Menu");
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].message, "File Created!");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsTakesTheLibrarysTagsAlong) {
+    main.LoadLibraryFile(library("a.fernNest"));
+    desktop.chosenFiles = {home.file("copy.fernNest")};
+    main.actFileSaveAsExecute();
+    const IniStore copy(home.file("copy.fernNest"));
+    EXPECT_EQ(copy.ReadString("Mojo_sig", "1", "-"), "Regards");
+    EXPECT_EQ(copy.ReadString("{A}", "Title", "-"), "A");
+    EXPECT_EQ(main.Settings().LibraryFileName, home.file("copy.fernNest"));
+    EXPECT_EQ(desktop.balloons.back().message, "copy.fernNest\nFile Saved!");
+    EXPECT_EQ(test::FileMode(home.file("copy.fernNest")), 0600u);
+
+    desktop.chosenFiles = {home.file("fresh.fernNest")};
+    main.actFileNewExecute();
+    const IniStore fresh(home.file("fresh.fernNest"));
+    EXPECT_FALSE(fresh.SectionExists("MojoTags"));
+    EXPECT_EQ(fresh.ReadInteger("Contents", "Count", -1), 0);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsOntoItselfSavesInPlace) {
+    const std::string path = library("a.fernNest");
+    main.LoadLibraryFile(path);
+    main.Entries().Edit(1).Fill("B", 0, LineList::FromText("b").View(), "", "", "{B}");
+    desktop.chosenFiles = {path};
+    main.actFileSaveAsExecute();
+    const IniStore saved(path);
+    EXPECT_EQ(saved.ReadString("{B}", "Title", "-"), "B");
+    EXPECT_EQ(saved.ReadString("Mojo_sig", "1", "-"), "Regards");
+}
+
+TEST_F(DocumentCommandsTest, TypedNameGetsTheExtension) {
+    desktop.chosenFiles = {home.file("work")};
+    main.actFileSaveAsExecute();
+    EXPECT_TRUE(test::PathExists(home.file("work.fernNest")));
+    EXPECT_EQ(main.Settings().LastDir, home.path() + "/");
+}
+
+TEST_F(DocumentCommandsTest, OpenStartsInTheLastFolder) {
+    main.Settings().LastDir = home.path() + "/";
+    desktop.chosenFiles = {std::nullopt, library("b.fernNest")};
+    main.actFileOpenExecute();
+    EXPECT_EQ(desktop.log.back(), "ChooseFileToOpen|" + home.path() + "/|fernNest File|*.fernNest");
+    EXPECT_EQ(std::filesystem::current_path(), home.path());
+    main.actFileOpenExecute();
+    EXPECT_EQ(main.Settings().LibraryFileName, home.file("b.fernNest"));
+    EXPECT_EQ(main.Entries()[0].Title(), "A");
+}
+
+TEST_F(DocumentCommandsTest, RecentFileThatIsGone) {
+    const std::string gone = library("gone.fernNest");
+    main.LoadLibraryFile(gone);
+    std::filesystem::remove(gone);
+    main.mnuRecentItemClick(gone);
+    EXPECT_EQ(desktop.warnings.back().message, "gone.fernNest\n\rThat file does't exist!");
+    EXPECT_EQ(recent(), StringList {gone}); // until the next load or save
+    main.LoadLibraryFile(library("other.fernNest"));
+    EXPECT_EQ(recent(), StringList {home.file("other.fernNest")});
+}
+
+TEST_F(DocumentCommandsTest, ClearRecentItems) {
+    main.LoadLibraryFile(library("a.fernNest"));
+    desktop.answers = {mrNo};
+    main.actToolsClearRecentExecute();
+    EXPECT_EQ(recent().size(), 1u);
+    desktop.answers = {mrCancel}; // closing the question counts as yes here
+    main.actToolsClearRecentExecute();
+    EXPECT_TRUE(recent().empty());
+    const IniStore config(main.Settings().ConfigFile);
+    EXPECT_EQ(config.ReadInteger("MRU", "Count", -1), 0);
+    main.LoadLibraryFile(library("b.fernNest"));
+    EXPECT_EQ(recent(), StringList {home.file("b.fernNest")});
+}
+
+TEST_F(DocumentCommandsTest, RecentListKeepsTheLast35) {
+    for (int i = 0; i < 36; ++i)
+        main.LoadLibraryFile(library("lib" + std::to_string(i) + ".fernNest"));
+    const StringList list = recent();
+    ASSERT_EQ(list.size(), 35u);
+    EXPECT_EQ(list.front(), home.file("lib35.fernNest"));
+    EXPECT_EQ(list.back(), home.file("lib1.fernNest"));
+}
+
+TEST_F(DocumentCommandsTest, AutoSaveTimerFollowsTheOption) {
+    const std::string path = library("a.fernNest");
+    main.LoadLibraryFile(path);
+    main.Entries().Edit(1).Fill("B", 0, LineList::FromText("b").View(), "", "", "{B}");
+    main.Settings().AutoSave = false;
+    main.tmrAutoSaveTimer();
+    EXPECT_EQ(test::ReadWholeFile(path), kTagged);
+    main.Settings().AutoSave = true;
+    main.tmrAutoSaveTimer();
+    EXPECT_EQ(IniStore(path).ReadString("{B}", "Title", "-"), "B");
+    EXPECT_EQ(desktop.balloons.size(), 1u); // only "File Loaded!": the timer shows nothing
+}
+
+} // namespace
+} // namespace fern
