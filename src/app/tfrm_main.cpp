@@ -64,10 +64,10 @@ void TfrmMain::FormCreate(const StringList &parameters) {
 
     if (FileExists(m_settings.LibraryFileName)) {
         UpdateTrayHint(m_settings.LibraryFileName);
-        m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+        setFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
     } else {
         m_desktop.SetTrayHint("fernNest\nUntitled\nLeft Click for Menu");
-        m_desktop.SetFileNameCaption("Untitled");
+        setFileNameCaption("Untitled");
     }
 }
 
@@ -80,7 +80,7 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::tmrClipTimer() {
-    m_desktop.SetFileNameCaption(fileNameCaption());
+    setFileNameCaption(fileNameCaption());
     const std::string text = m_desktop.ClipboardText();
     if (TrimView(text).empty() || text == m_lastClipText)
         return;
@@ -135,7 +135,7 @@ bool TfrmMain::LoadLibraryFile(const std::string &name) {
     ResetLibrary(m_settings.LibraryFileName);
     m_settings.LastFile = m_settings.LibraryFileName;
     m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(m_settings.LibraryFileName));
-    m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+    setFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
     UpdateTrayHint(m_settings.LibraryFileName);
     addRecentFile();
 
@@ -155,7 +155,7 @@ bool TfrmMain::LoadLibraryFile(const std::string &name) {
 
 void TfrmMain::SaveLibraryFile(const std::string &name) {
     m_settings.LibraryFileName = fullPath(name);
-    m_desktop.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
+    setFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
     UpdateTrayHint(m_settings.LibraryFileName);
     m_settings.LastFile = m_settings.LibraryFileName;
     m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(m_settings.LibraryFileName));
@@ -189,6 +189,11 @@ void TfrmMain::addRecentFile() {
     } catch (const IoError &error) {
         m_desktop.ShowWarning(kProgramTitle, error.what());
     }
+}
+
+void TfrmMain::setFileNameCaption(const std::string &caption) {
+    m_fileNameCaption = caption;
+    m_desktop.SetFileNameCaption(caption);
 }
 
 std::string TfrmMain::fileNameCaption() const {

@@ -4,6 +4,7 @@
 #include "app/library_lists_cache.h"
 #include "library/entry_table.h"
 #include "monitor/history_ring.h"
+#include "tray/menu_item.h"
 #include "util/date_time.h"
 
 #include <memory>
@@ -56,6 +57,16 @@ public:
     // Every AutoSaveInterval: saves the current library while AutoSave is on.
     void tmrAutoSaveTimer();
 
+    // The tray menu for this opening (popMainPopup); the entry submenus are filled
+    // when they are about to open.
+    MenuItem popMainPopup();
+    std::vector<MenuItem> FillEntrySubmenu(EntrySubmenu which) const;
+    // The command of a chosen item. Exit belongs to the shell, which ends the program.
+    void RunMenuCommand(const MenuItem &item);
+    enum class MouseButton { Left, Middle, Right, Other };
+    // A press on the tray icon: left adds the clipboard text, middle a new entry.
+    void sysTrayMouseDown(MouseButton button);
+
     // Outgoing text: built-in tags and file inclusion, then the library's own tags.
     std::string ExpandMojoTags(const std::string &text);
     std::string ExpandCustomMojoTags(const std::string &text);
@@ -80,12 +91,14 @@ private:
 
     void addRecentFile();
     std::string fileNameCaption() const;
+    void setFileNameCaption(const std::string &caption);
 
     Desktop &m_desktop;
     DateTimeFormats m_formats;
     AppSettings m_settings;
     ConfigLists m_lists;
     std::string m_lastClipText;
+    std::string m_fileNameCaption = "&Untitled";
     std::unique_ptr<EntryTable> m_entries;
     HistoryRing m_history;
     LibraryListsCache m_libraryLists;

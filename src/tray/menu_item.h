@@ -1,0 +1,82 @@
+#pragma once
+
+// The tray menu as plain data: the core builds it, the shell renders it and hands
+// the chosen item back.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fern {
+
+// What choosing an item does: one of the main object's actions, or the handler of
+// a dynamic item, which reads the item's tag or hint.
+enum class MenuCommand {
+    None,
+    FileNew,
+    FileOpen,
+    FileSave,
+    FileSaveAs,
+    ApplicationExit,
+    ToolsClearRecent,
+    ToolsViewer,
+    ToolsClearClipboard,
+    ToolsSearch,
+    ToolsKeywordEditor,
+    URLManager,
+    ToolsMojo,
+    ToolsAutoChange,
+    ToolsCategoryManager,
+    SettingsDialog,
+    HelpContents,
+    HelpAbout,
+    ToolsClearHistory,
+    ContentsLastEntry,
+    ContentsAddCurrent,
+    ContentsAddNewEntry,
+    ContentsImport,
+    RecentItem,
+    HistoryItem,
+    URLItem,
+    URLLaunchItem,
+    EditItem,
+    DeleteItem,
+    CopyToItem,
+    ExportToItem,
+    ExecuteItem,
+};
+
+// The five submenus that each list every entry; built when they are opened.
+enum class EntrySubmenu { None, Edit, Delete, CopyTo, ExportTo, Execute };
+
+struct MenuItem {
+    std::string name;    // the component's name where it has one ("mnuRecent")
+    std::string caption; // "&" marks the access key; "-" makes a separator
+    std::string hint;    // payload: a file, a GUID, a category, a URL
+    int tag = 0;         // payload: an entry or history slot
+    int picture = -1;    // index of the menu's picture roles; -1 for none
+    std::string shortcut;
+    bool enabled = true;
+    bool isDefault = false; // drawn in bold
+    MenuCommand command = MenuCommand::None;
+    EntrySubmenu entries = EntrySubmenu::None; // children come from FillEntrySubmenu
+    std::vector<MenuItem> children;
+
+    bool IsSeparator() const { return caption == "-"; }
+    bool IsSubmenu() const { return !children.empty() || entries != EntrySubmenu::None; }
+};
+
+// An action of the main object as the menu shows it.
+struct MenuAction {
+    MenuCommand command;
+    const char *name;
+    const char *caption;
+    int picture;
+    const char *shortcut;
+};
+const MenuAction &ActionOf(MenuCommand command);
+// An item bound to the action: its caption, picture, shortcut and command.
+MenuItem ActionItem(MenuCommand command);
+MenuItem Separator();
+
+} // namespace fern

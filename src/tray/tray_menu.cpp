@@ -1,0 +1,255 @@
+#include "tray/tray_menu.h"
+
+#include "library/entry_table.h"
+#include "monitor/history_ring.h"
+#include "util/paths.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+namespace fern {
+namespace {
+
+MenuItem submenu(const char *name, const char *caption, int picture) {
+    MenuItem item;
+    item.name = name;
+    item.caption = caption;
+    item.picture = picture;
+    return item;
+}
+
+MenuItem recentMenu(const TrayMenuSource &source) {
+    MenuItem menu = submenu("mnuRecent", "&Recent", 2);
+    if (!source.recentFiles.empty()) {
+        menu.children.push_back(ActionItem(MenuCommand::ToolsClearRecent));
+        menu.children.push_back(Separator());
+    }
+    for (const std::string &path : source.recentFiles) {
+        MenuItem item;
+        item.caption = ExtractFileName(path);
+        item.hint = path;
+        item.picture = 2;
+        item.command = MenuCommand::RecentItem;
+        // The open library is bold and cannot be chosen.
+        item.isDefault = path == source.libraryFileName;
+        item.enabled = !item.isDefault;
+        menu.children.push_back(std::move(item));
+    }
+    menu.enabled = !menu.children.empty();
+    return menu;
+}
+
+MenuItem historyMenu(const TrayMenuSource &source) {
+    MenuItem menu = submenu("mnuHistory", "&History", 17);
+    menu.children.push_back(ActionItem(MenuCommand::ToolsClearHistory));
+    menu.children.push_back(Separator());
+    const std::string_view clipboard = TrimView(source.clipboardText);
+    for (int slot = 0; slot < HistoryRing::kSlotCount; ++slot) {
+        const HistoryItem &history = source.history[slot];
+        if (TrimView(history.Label).empty())
+            continue;
+        MenuItem item;
+        item.caption = history.Label;
+        item.tag = slot;
+        item.picture = 15;
+        item.command = MenuCommand::HistoryItem;
+        item.isDefault = TrimView(history.Text.View().Text()) == clipboard;
+        menu.children.push_back(std::move(item));
+    }
+    menu.enabled = menu.children.size() > 2;
+    return menu;
+}
+
+MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *caption,
+                 int picture, MenuCommand command) {
+    MenuItem menu = submenu(name, caption, picture);
+    for (const std::string &url : source.urls) {
+        MenuItem item;
+        item.caption = url;
+        item.hint = url;
+        item.picture = picture == 19 ? 19 : 15;
+        item.command = command;
+        menu.children.push_back(std::move(item));
+    }
+    menu.enabled = !menu.children.empty();
+    return menu;
+}
+
+MenuItem entryMenu(const char *name, const char *caption, int picture, EntrySubmenu which,
+                   bool hasChildren) {
+    MenuItem menu = submenu(name, caption, picture);
+    menu.entries = which;
+    menu.enabled = hasChildren;
+    return menu;
+}
+
+bool anyEntry(const EntryTable &entries) {
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (entries[i].InUse())
+            return true;
+    }
+    return false;
+}
+
+// Whether the text names an existing file or folder.
+bool namesSomething(std::string_view text) {
+    if (text.empty() || text.size() > 4096)
+        return false;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(std::string(text)), error);
+}
+
+MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
+    MenuItem item;
+    item.caption = std::string(entry.Title());
+    item.hint = std::string(entry.GUID());
+    item.tag = slot;
+    const bool hash = entry.Title().find('#') != std::string_view::npos;
+    const bool at = entry.Title().find('@') != std::string_view::npos;
+    switch (which) {
+    case EntrySubmenu::Edit:
+        item.picture = 12;
+        item.command = MenuCommand::EditItem;
+        break;
+    case EntrySubmenu::Delete:
+        item.picture = 13;
+        item.command = MenuCommand::DeleteItem;
+        break;
+    case EntrySubmenu::CopyTo:
+        item.picture = hash ? 30 : 15;
+        item.command = MenuCommand::CopyToItem;
+        break;
+    case EntrySubmenu::ExportTo:
+        item.picture = 9;
+        item.command = MenuCommand::ExportToItem;
+        break;
+    case EntrySubmenu::Execute:
+        item.picture = at ? 28 : 26;
+        item.command = MenuCommand::ExecuteItem;
+        item.enabled = at || namesSomething(TrimView(entry.Clip().Text()));
+        break;
+    case EntrySubmenu::None:
+        break;
+    }
+    return item;
+}
+
+} // namespace
+
+const MenuItem *FindCategorySubmenu(const std::vector<MenuItem> &children,
+                                    std::string_view category) {
+    if (TrimView(category).empty())
+        return nullptr;
+    for (const MenuItem &child : children) {
+        if (SameText(child.hint, category))
+            return &child;
+    }
+    return nullptr;
+}
+
+std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
+                                        const StringList &categories) {
+    std::vector<MenuItem> children;
+    // Category submenus come first, so the first child matching a name is one of
+    // them; an index over their names spares a scan of the children per entry.
+    std::unordered_map<std::string, size_t> byName;
+    for (const std::string &category : categories) {
+        MenuItem item;
+        item.caption = category;
+        item.hint = category;
+        item.picture = 33;
+        if (!TrimView(category).empty())
+            byName.emplace(AsciiUpperCase(category), children.size());
+        children.push_back(std::move(item));
+    }
+    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
+        const ClipEntry &entry = entries[slot];
+        if (!entry.InUse())
+            continue;
+        MenuItem item = entryItem(which, entry, slot);
+        const auto found = entry.Category().empty()
+            ? byName.end()
+            : byName.find(AsciiUpperCase(entry.Category()));
+        if (found != byName.end())
+            children[found->second].children.push_back(std::move(item));
+        else
+            children.push_back(std::move(item));
+    }
+    for (size_t i = 0; i < categories.size(); ++i)
+        children[i].enabled = !children[i].children.empty();
+    return children;
+}
+
+MenuItem BuildTrayMenu(const TrayMenuSource &source) {
+    MenuItem root;
+    root.name = "popMain";
+
+    MenuItem fileName;
+    fileName.name = "mnuFilename";
+    fileName.caption = source.fileNameCaption;
+    fileName.enabled = false;
+    root.children.push_back(std::move(fileName));
+    root.children.push_back(Separator());
+
+    MenuItem file = submenu("", "&File", 4);
+    file.children = {ActionItem(MenuCommand::FileNew),  Separator(),
+                     ActionItem(MenuCommand::FileOpen), Separator(),
+                     ActionItem(MenuCommand::FileSave), ActionItem(MenuCommand::FileSaveAs),
+                     Separator(),                       ActionItem(MenuCommand::ApplicationExit)};
+    root.children.push_back(std::move(file));
+    root.children.push_back(recentMenu(source));
+    root.children.push_back(Separator());
+
+    MenuItem tools = submenu("", "&Tools", 27);
+    tools.children = {ActionItem(MenuCommand::ToolsViewer),
+                      ActionItem(MenuCommand::ToolsClearClipboard),
+                      Separator(),
+                      ActionItem(MenuCommand::ToolsSearch),
+                      Separator(),
+                      ActionItem(MenuCommand::ToolsKeywordEditor),
+                      ActionItem(MenuCommand::URLManager),
+                      ActionItem(MenuCommand::ToolsMojo),
+                      ActionItem(MenuCommand::ToolsAutoChange),
+                      ActionItem(MenuCommand::ToolsCategoryManager),
+                      Separator(),
+                      ActionItem(MenuCommand::SettingsDialog),
+                      Separator(),
+                      ActionItem(MenuCommand::HelpContents),
+                      ActionItem(MenuCommand::HelpAbout)};
+    root.children.push_back(std::move(tools));
+    root.children.push_back(Separator());
+
+    root.children.push_back(urlMenu(source, "mnuURL", "URL L&ist", 18, MenuCommand::URLItem));
+    root.children.push_back(
+        urlMenu(source, "mnuURLLaunch", "Launch U&RL", 19, MenuCommand::URLLaunchItem));
+    root.children.push_back(Separator());
+
+    root.children.push_back(historyMenu(source));
+    MenuItem lastEntry = ActionItem(MenuCommand::ContentsLastEntry);
+    lastEntry.enabled = !TrimView(source.history.PreviousHistoryText()).empty();
+    root.children.push_back(std::move(lastEntry));
+    root.children.push_back(Separator());
+
+    root.children.push_back(ActionItem(MenuCommand::ContentsAddCurrent));
+    MenuItem addNew = ActionItem(MenuCommand::ContentsAddNewEntry);
+    addNew.caption = "Ad&d New Entry"; // its own caption, not the action's
+    root.children.push_back(std::move(addNew));
+    root.children.push_back(ActionItem(MenuCommand::ContentsImport));
+    root.children.push_back(Separator());
+
+    const bool hasChildren = !source.categories.empty() || anyEntry(source.entries);
+    root.children.push_back(entryMenu("mnuEdit", "&Edit", 12, EntrySubmenu::Edit, hasChildren));
+    root.children.push_back(
+        entryMenu("mnuDelete", "&Delete", 13, EntrySubmenu::Delete, hasChildren));
+    root.children.push_back(
+        entryMenu("mnuCopyTo", "&Copy to...", 15, EntrySubmenu::CopyTo, hasChildren));
+    root.children.push_back(
+        entryMenu("mnuExportTo", "E&xport To...", 9, EntrySubmenu::ExportTo, hasChildren));
+    root.children.push_back(
+        entryMenu("mnuExecute", "Exec&ute", 26, EntrySubmenu::Execute, hasChildren));
+    root.children.push_back(Separator());
+    root.children.push_back(ActionItem(MenuCommand::ApplicationExit));
+    return root;
+}
+
+} // namespace fern

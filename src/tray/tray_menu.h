@@ -1,0 +1,41 @@
+#pragma once
+
+// What the tray menu shows at one opening (popMainPopup): the fixed skeleton and
+// the parts rebuilt from the program's state every time. The five entry submenus
+// are only marked at first; their items are made when one is about to open, so a
+// library of 100,000 entries does not cost 500,000 items at every opening.
+
+#include "tray/menu_item.h"
+#include "util/text.h"
+
+#include <string>
+
+namespace fern {
+
+class EntryTable;
+class HistoryRing;
+
+struct TrayMenuSource {
+    const EntryTable &entries;
+    const HistoryRing &history;
+    const StringList &urls;
+    const StringList &categories;
+    const StringList &recentFiles; // the configuration's "MRU", read afresh
+    const std::string &libraryFileName;
+    const std::string &fileNameCaption; // mnuFilename's caption, kept by the main object
+    const std::string &clipboardText;   // its history slot is drawn in bold
+};
+
+MenuItem BuildTrayMenu(const TrayMenuSource &source);
+
+// The items of one entry submenu: a submenu per category first, then every entry
+// in slot order, inside its category's submenu or after them all.
+std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
+                                        const StringList &categories);
+
+// The first child whose hint matches the category (ASCII case ignored); none for a
+// blank category.
+const MenuItem *FindCategorySubmenu(const std::vector<MenuItem> &children,
+                                    std::string_view category);
+
+} // namespace fern
