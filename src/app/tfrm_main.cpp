@@ -74,9 +74,19 @@ void TfrmMain::FormCreate(const StringList &parameters) {
 void TfrmMain::FormClose() {
     if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
         SaveLibraryFile(m_settings.LibraryFileName);
+    WriteConfigFile();
+}
+
+void TfrmMain::WriteConfigFile() {
     IniStore config(m_settings.ConfigFile);
     WriteAppSettings(config, m_settings, m_lists);
     config.Flush();
+}
+
+void TfrmMain::sysUniqueOtherInstance(const StringList &parameters) {
+    // Each load replaces the one before; a missing file is reported and skipped.
+    for (const std::string &parameter : parameters)
+        LoadLibraryFile(parameter);
 }
 
 void TfrmMain::tmrClipTimer() {

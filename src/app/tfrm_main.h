@@ -30,6 +30,11 @@ public:
     // Shutdown: saves the library (auto-save on, file present), writes the configuration.
     void FormClose();
 
+    // Writes the options and the lists to the configuration file.
+    void WriteConfigFile();
+    // A second start handed its parameters over: each names a library to load.
+    void sysUniqueOtherInstance(const StringList &parameters);
+
     // One clipboard poll (every 750 ms).
     void tmrClipTimer();
 

@@ -1,0 +1,210 @@
+#include "app/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace fern {
+namespace {
+
+// A command line is small; anything larger is not from one of us.
+constexpr size_t kMaxMessageBytes = 1024 * 1024;
+// Senders that connected but have not finished yet.
+constexpr size_t kMaxPending = 16;
+
+bool ownedPrivateFolder(const std::string &folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+bool fillAddress(const std::string &path, sockaddr_un &address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Whether the other end of a connected socket runs as this process's user.
+bool peerIsUs(int fd) {
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+        && credentials.uid == ::geteuid();
+}
+
+int connectTo(const std::string &path) {
+    sockaddr_un address {};
+    if (!fillAddress(path, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::string SingleInstance::SocketPath(const std::string &identifier) {
+    const std::string name = "fernNest-" + identifier;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        if (ownedPrivateFolder(runtime))
+            return std::string(runtime) + "/" + name;
+    }
+    const std::string folder = "/tmp/fernNest-" + std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // A folder someone else made, or a link, is not ours to trust.
+    return ownedPrivateFolder(folder) ? folder + "/" + name : std::string();
+}
+
+bool SingleInstance::HandOver(const std::string &socketPath, const StringList &parameters) {
+    const int fd = connectTo(socketPath);
+    if (fd < 0)
+        return false;
+    if (!peerIsUs(fd)) {
+        ::close(fd);
+        return false;
+    }
+    timeval timeout {2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    std::string message;
+    for (const std::string &parameter : parameters) {
+        message += parameter;
+        message += '\0';
+    }
+    size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        sent += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return sent == message.size();
+}
+
+SingleInstance::SingleInstance(std::string socketPath)
+    : m_socketPath(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() {
+    for (const Pending &pending : m_pending)
+        ::close(pending.fd);
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlink(m_socketPath.c_str());
+    }
+}
+
+bool SingleInstance::Listen() {
+    sockaddr_un address {};
+    if (!fillAddress(m_socketPath, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    auto bindNow = [&] {
+        return ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    };
+    if (!bindNow()) {
+        if (errno != EADDRINUSE) {
+            ::close(fd);
+            return false;
+        }
+        // Someone listens there, or a crashed instance left its socket behind.
+        const int probe = connectTo(m_socketPath);
+        if (probe >= 0) {
+            ::close(probe);
+            ::close(fd);
+            return false;
+        }
+        struct stat info {};
+        if (::lstat(m_socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)
+            || info.st_uid != ::geteuid() || ::unlink(m_socketPath.c_str()) != 0 || !bindNow()) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::chmod(m_socketPath.c_str(), 0600);
+    if (::listen(fd, 16) != 0) {
+        ::close(fd);
+        ::unlink(m_socketPath.c_str());
+        return false;
+    }
+    m_listener = fd;
+    return true;
+}
+
+void SingleInstance::acceptWaiting() {
+    while (true) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (!peerIsUs(fd) || m_pending.size() >= kMaxPending) {
+            ::close(fd);
+            continue;
+        }
+        m_pending.push_back({fd, {}});
+    }
+}
+
+bool SingleInstance::readFrom(Pending &pending) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(pending.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            pending.bytes.append(buffer, static_cast<size_t>(n));
+            if (pending.bytes.size() > kMaxMessageBytes) {
+                pending.bytes.clear();
+                return true; // not a command line: dropped
+            }
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        return errno != EAGAIN && errno != EWOULDBLOCK; // a broken connection ends too
+    }
+}
+
+std::vector<StringList> SingleInstance::Poll() {
+    std::vector<StringList> received;
+    if (m_listener < 0)
+        return received;
+    acceptWaiting();
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!readFrom(*it)) {
+            ++it;
+            continue;
+        }
+        // Each parameter ends with a zero byte; a start without any sends nothing.
+        StringList parameters;
+        size_t start = 0;
+        for (size_t end; (end = it->bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            parameters.push_back(it->bytes.substr(start, end - start));
+        received.push_back(std::move(parameters));
+        ::close(it->fd);
+        it = m_pending.erase(it);
+    }
+    return received;
+}
+
+} // namespace fern

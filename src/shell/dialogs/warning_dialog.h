@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+namespace fern {
+
+// TfrmDLGWarning: a message with a picture, the title shown twice (title bar and
+// in large red letters) and a Close button.
+class TfrmDLGWarning : public QDialog {
+    Q_OBJECT
+public:
+    TfrmDLGWarning(const QString &title, const QString &message, QWidget *parent = nullptr);
+};
+
+void ShowWarning(const QString &title, const QString &message);
+
+} // namespace fern

@@ -1,0 +1,120 @@
+#include "shell/qt_desktop.h"
+
+#include "shell/dialogs/ask_dialog.h"
+#include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/warning_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QSystemTrayIcon>
+
+namespace fern {
+namespace {
+
+// Balloons stay this long, as far as the desktop lets them.
+constexpr int kBalloonMilliseconds = 750;
+
+QString fromUtf8(const std::string &text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
+
+QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon)
+    : m_trayIcon(trayIcon) {}
+
+std::string QtDesktop::ClipboardText() {
+    return toUtf8(QApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void QtDesktop::SetClipboardText(const std::string &text) {
+    QApplication::clipboard()->setText(fromUtf8(text), QClipboard::Clipboard);
+}
+
+void QtDesktop::ShowBalloon(const std::string &title, const std::string &message,
+                            BalloonIcon icon) {
+    m_trayIcon.showMessage(fromUtf8(title), fromUtf8(message),
+                           icon == BalloonIcon::Warning ? QSystemTrayIcon::Warning
+                                                        : QSystemTrayIcon::NoIcon,
+                           kBalloonMilliseconds);
+}
+
+void QtDesktop::SetTrayHint(const std::string &hint) {
+    m_trayIcon.setToolTip(fromUtf8(hint));
+}
+
+void QtDesktop::SetFileNameCaption(const std::string &caption) {
+    m_fileNameCaption = fromUtf8(caption);
+    if (m_fileNameAction)
+        m_fileNameAction->setText(m_fileNameCaption);
+}
+
+int QtDesktop::AskQuestion(const std::string &message) {
+    return fern::AskQuestion(DisplayText(message));
+}
+
+void QtDesktop::ShowWarning(const std::string &title, const std::string &message) {
+    fern::ShowWarning(fromUtf8(title), DisplayText(message));
+}
+
+std::string QtDesktop::InputText(const std::string &caption, const std::string &prompt,
+                                 const std::string &initial) {
+    return toUtf8(fern::InputText(fromUtf8(caption), fromUtf8(prompt), fromUtf8(initial)));
+}
+
+std::optional<std::string> QtDesktop::ChooseFileToOpen(const std::string &folder,
+                                                       const std::string &filter) {
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), fromUtf8(folder),
+                                                        QtFilter(filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return toUtf8(chosen);
+}
+
+std::optional<std::string> QtDesktop::ChooseFileToSave(const std::string &folder,
+                                                       const std::string &filter,
+                                                       const std::string &defaultExtension) {
+    QFileDialog dialog(nullptr, QString(), fromUtf8(folder), QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString suffix = fromUtf8(defaultExtension);
+    if (suffix.startsWith('.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toUtf8(dialog.selectedFiles().constFirst());
+}
+
+void QtDesktop::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+
+TimePoint QtDesktop::Now() {
+    return std::chrono::system_clock::now();
+}
+
+QString QtDesktop::DisplayText(const std::string &text) {
+    QString display = fromUtf8(text);
+    display.replace("\n\r", "\n");
+    display.replace("\r\n", "\n");
+    display.replace('\r', '\n');
+    return display;
+}
+
+QString QtDesktop::QtFilter(const std::string &filter) {
+    const QString text = fromUtf8(filter);
+    const qsizetype bar = text.indexOf('|');
+    if (bar < 0)
+        return text;
+    return text.left(bar) + " (" + text.mid(bar + 1) + ")";
+}
+
+} // namespace fern

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/desktop.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QSystemTrayIcon;
+
+namespace fern {
+
+// The desktop as Qt gives it: the clipboard, the tray icon's balloons and hint,
+// the message dialogs, the file choosers, the event loop and the clock.
+class QtDesktop : public QObject, public Desktop {
+    Q_OBJECT
+public:
+    explicit QtDesktop(QSystemTrayIcon &trayIcon);
+
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string &text) override;
+    void ShowBalloon(const std::string &title, const std::string &message,
+                     BalloonIcon icon) override;
+    void SetTrayHint(const std::string &hint) override;
+    void SetFileNameCaption(const std::string &caption) override;
+    int AskQuestion(const std::string &message) override;
+    void ShowWarning(const std::string &title, const std::string &message) override;
+    std::string InputText(const std::string &caption, const std::string &prompt,
+                          const std::string &initial) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string &folder,
+                                                const std::string &filter) override;
+    std::optional<std::string> ChooseFileToSave(const std::string &folder,
+                                                const std::string &filter,
+                                                const std::string &defaultExtension) override;
+    void ProcessEvents() override;
+    TimePoint Now() override;
+
+    // mnuFilename as last set, and the menu item that shows it while the menu is open.
+    QString FileNameCaption() const { return m_fileNameCaption; }
+    void SetFileNameAction(QAction *action) { m_fileNameAction = action; }
+
+    // Message texts break lines with "\n\r"; on screen each break is one line feed.
+    static QString DisplayText(const std::string &text);
+    // "Name|*.ext" as Qt's "Name (*.ext)".
+    static QString QtFilter(const std::string &filter);
+
+private:
+    QSystemTrayIcon &m_trayIcon;
+    QString m_fileNameCaption = "&Untitled";
+    QPointer<QAction> m_fileNameAction;
+};
+
+} // namespace fern
