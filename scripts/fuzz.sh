@@ -8,10 +8,8 @@ build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-300}"
 if [ "${1:-}" = "--smoke" ]; then seconds=20; fi
 
-if [ ! -f "$build/build.ninja" ]; then
-    CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DFERNNEST_TESTS=OFF -DFERNNEST_BENCH=OFF -DFERNNEST_FUZZ=ON >/dev/null
-fi
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFERNNEST_TESTS=OFF -DFERNNEST_BENCH=OFF -DFERNNEST_SHELL=OFF -DFERNNEST_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 for target in "$build"/fuzz/*_fuzz; do

@@ -1,0 +1,131 @@
+#include "shell/tray_shell.h"
+
+#include "shell/icons.h"
+#include "util/io_error.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace fern {
+namespace {
+
+// The poll period of the clipboard and of handed-over command lines.
+constexpr int kClipboardPollMilliseconds = 750;
+constexpr int kHandOverPollMilliseconds = 250;
+// How often to look again for a tray that was missing.
+constexpr int kTrayRetryMilliseconds = 2000;
+
+} // namespace
+
+TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance)
+    : m_parameters(std::move(parameters))
+    , m_instance(std::move(instance))
+    , m_desktop(m_sysTray)
+    , m_main(m_desktop)
+    , m_renderer(
+          m_desktop, [this](EntrySubmenu which) { return m_main.FillEntrySubmenu(which); },
+          [this](const MenuItem &item) { chosen(item); }) {
+    m_popMain.setObjectName("popMain");
+    m_sysTray.setIcon(ApplicationIcon());
+    m_sysTray.setContextMenu(&m_popMain);
+    connect(&m_popMain, &QMenu::aboutToShow, this, &TrayShell::popMainPopup);
+    connect(&m_sysTray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    guard([this] { m_main.sysTrayMouseDown(TfrmMain::MouseButton::Left); });
+                else if (reason == QSystemTrayIcon::MiddleClick)
+                    guard([this] { m_main.sysTrayMouseDown(TfrmMain::MouseButton::Middle); });
+            });
+
+    m_tmrClip.setInterval(kClipboardPollMilliseconds);
+    connect(&m_tmrClip, &QTimer::timeout, this, [this] { guard([this] { m_main.tmrClipTimer(); }); });
+    connect(&m_tmrAutoSave, &QTimer::timeout, this,
+            [this] { guard([this] { m_main.tmrAutoSaveTimer(); }); });
+    m_uniqueTimer.setInterval(kHandOverPollMilliseconds);
+    connect(&m_uniqueTimer, &QTimer::timeout, this, [this] {
+        if (!m_instance)
+            return;
+        for (const StringList &parameters : m_instance->Poll())
+            guard([this, &parameters] { m_main.sysUniqueOtherInstance(parameters); });
+    });
+    m_trayRetry.setInterval(kTrayRetryMilliseconds);
+    connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
+}
+
+TrayShell::~TrayShell() = default;
+
+void TrayShell::Start() {
+    guard([this] { m_main.FormCreate(m_parameters); });
+    m_sysTray.setToolTip(m_sysTray.toolTip());
+    showTrayIcon();
+    if (!m_sysTray.isVisible()) {
+        m_trayRetry.start();
+        // After the event loop has started, so the clipboard is watched meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            m_desktop.ShowWarning("fernNest",
+                                  "No system tray was found.\n\rfernNest keeps watching the "
+                                  "clipboard and shows its icon as soon as a tray appears.");
+        });
+    }
+    m_tmrClip.start();
+    const int autoSave = m_main.Settings().AutoSaveInterval;
+    if (autoSave > 0) {
+        m_tmrAutoSave.setInterval(autoSave);
+        m_tmrAutoSave.start();
+    }
+    m_uniqueTimer.start();
+}
+
+void TrayShell::showTrayIcon() {
+    if (m_sysTray.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_sysTray.show();
+    if (m_sysTray.isVisible())
+        m_trayRetry.stop();
+}
+
+void TrayShell::guard(const std::function<void()> &command) {
+    try {
+        command();
+    } catch (const std::exception &error) {
+        m_desktop.ShowWarning("fernNest", error.what());
+    }
+}
+
+void TrayShell::popMainPopup() {
+    guard([this] { m_renderer.Render(m_popMain, m_main.popMainPopup()); });
+}
+
+void TrayShell::chosen(const MenuItem &item) {
+    if (item.command == MenuCommand::ApplicationExit) {
+        // After the menu has closed.
+        QTimer::singleShot(0, this, &TrayShell::exitProgram);
+        return;
+    }
+    guard([this, &item] { m_main.RunMenuCommand(item); });
+}
+
+void TrayShell::exitProgram() {
+    try {
+        m_main.FormClose();
+    } catch (const std::exception &error) {
+        // The library or the configuration could not be written: say which and why,
+        // keep what can be kept, and let the user decide whether to go.
+        m_desktop.ShowWarning("fernNest", error.what());
+        try {
+            m_main.WriteConfigFile();
+        } catch (const std::exception &configError) {
+            m_desktop.ShowWarning("fernNest", configError.what());
+        }
+        if (m_desktop.AskQuestion("Not everything could be saved.\n\rExit anyway?") != mrYes)
+            return;
+    }
+    m_tmrClip.stop();
+    m_tmrAutoSave.stop();
+    m_uniqueTimer.stop();
+    m_sysTray.hide();
+    QApplication::quit();
+}
+
+} // namespace fern

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/single_instance.h"
+#include "app/tfrm_main.h"
+#include "shell/menu_renderer.h"
+#include "shell/qt_desktop.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace fern {
+
+// The running program: the tray icon with its menu, the timers, the handover
+// from second starts, and the boundary where errors of the core become warnings.
+class TrayShell : public QObject {
+    Q_OBJECT
+public:
+    TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance);
+    ~TrayShell() override;
+
+    // Runs start-up and starts the timers.
+    void Start();
+
+private:
+    // Runs a core command; an error reaches the user as a warning, never as a crash.
+    void guard(const std::function<void()> &command);
+    void popMainPopup();
+    void chosen(const MenuItem &item);
+    void exitProgram();
+    void showTrayIcon();
+
+    StringList m_parameters;
+    std::unique_ptr<SingleInstance> m_instance;
+    QSystemTrayIcon m_sysTray;
+    QtDesktop m_desktop;
+    TfrmMain m_main;
+    QMenu m_popMain;
+    MenuRenderer m_renderer;
+    QTimer m_tmrClip;
+    QTimer m_tmrAutoSave;
+    QTimer m_uniqueTimer;
+    QTimer m_trayRetry;
+};
+
+} // namespace fern

@@ -1,0 +1,196 @@
+// The shell's widgets under the offscreen platform: the three message dialogs,
+// the menu renderer and the text conversions of the Qt desktop.
+
+#include "shell/dialogs/ask_dialog.h"
+#include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/warning_dialog.h"
+#include "shell/menu_renderer.h"
+#include "shell/qt_desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace fern;
+
+namespace {
+
+// Runs the dialog modally; what to do once it is open goes in the callback.
+int runWith(QDialog &dialog, std::function<void()> whileOpen) {
+    QTimer::singleShot(0, &dialog, std::move(whileOpen));
+    return dialog.exec();
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void questionLayoutAndResults();
+    void warningShowsTheTitleTwice();
+    void inputReturnsTheTextOnlyOnOk();
+    void menuRendersTheModel();
+    void messageTextsOnScreen();
+};
+
+void ShellTest::questionLayoutAndResults() {
+    {
+        TfrmAsk dialog("Clear the list?");
+        QCOMPARE(dialog.windowTitle(), QString("Question"));
+        QCOMPARE(dialog.size(), QSize(457, 122));
+        QCOMPARE(dialog.findChild<QTextEdit *>("Memo1")->toPlainText(), QString("Clear the list?"));
+        auto *yes = dialog.findChild<QPushButton *>("BitBtn1");
+        QVERIFY(yes->isDefault());
+        QCOMPARE(runWith(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Return); }), int(mrYes));
+    }
+    {
+        TfrmAsk dialog("q");
+        QCOMPARE(runWith(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }), int(mrNo));
+    }
+    {
+        TfrmAsk dialog("q");
+        QCOMPARE(runWith(dialog, [&] { dialog.findChild<QPushButton *>("BitBtn2")->click(); }),
+                 int(mrNo));
+    }
+    {
+        TfrmAsk dialog("q");
+        QCOMPARE(runWith(dialog, [&] { dialog.close(); }), int(mrCancel)); // the close box
+    }
+}
+
+void ShellTest::warningShowsTheTitleTwice() {
+    TfrmDLGWarning dialog("fernNest", "first line\nsecond line");
+    QCOMPARE(dialog.windowTitle(), QString("fernNest"));
+    QCOMPARE(dialog.findChild<QLabel *>("stTitle")->text(), QString("fernNest"));
+    QCOMPARE(dialog.findChild<QPlainTextEdit *>("memMSG")->toPlainText(),
+             QString("first line\nsecond line"));
+    QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    auto *buttons = dialog.findChild<QDialogButtonBox *>("ButtonPanel1");
+    QCOMPARE(buttons->buttons().size(), 1);
+    QVERIFY(buttons->button(QDialogButtonBox::Close));
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    QWidget *focused = nullptr;
+    runWith(dialog, [&] {
+        focused = dialog.focusWidget();
+        close->click();
+    });
+    QCOMPARE(focused, static_cast<QWidget *>(close));
+}
+
+void ShellTest::inputReturnsTheTextOnlyOnOk() {
+    {
+        TfrmDLGInput dialog("", "", "");
+        QCOMPARE(dialog.windowTitle(), QApplication::applicationName());
+        QCOMPARE(dialog.findChild<QLabel *>("StaticText1")->text(), QString(" Enter Text:   "));
+    }
+    {
+        TfrmDLGInput dialog("New Entry", "Entry Title:", "start");
+        QCOMPARE(dialog.windowTitle(), QString("New Entry"));
+        QCOMPARE(dialog.findChild<QLabel *>("StaticText1")->text(), QString(" Entry Title:  "));
+        auto *edit = dialog.findChild<QLineEdit *>("txtInput");
+        QCOMPARE(edit->text(), QString("start"));
+        const int result = runWith(dialog, [&] {
+            edit->setText("  spaced  ");
+            dialog.findChild<QDialogButtonBox *>("ButtonPanel1")->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(dialog.text(), QString("  spaced  "));
+    }
+    {
+        TfrmDLGInput dialog("c", "p", "");
+        const int result = runWith(dialog, [&] {
+            dialog.findChild<QLineEdit *>("txtInput")->setText("typed");
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+    }
+}
+
+void ShellTest::menuRendersTheModel() {
+    QSystemTrayIcon tray;
+    QtDesktop desktop(tray);
+    desktop.SetFileNameCaption("work.fernNest");
+    std::vector<MenuItem> chosen;
+    int fills = 0;
+    MenuRenderer renderer(
+        desktop,
+        [&](EntrySubmenu) {
+            ++fills;
+            MenuItem entry;
+            entry.caption = "An entry";
+            entry.tag = 7;
+            entry.command = MenuCommand::EditItem;
+            return std::vector<MenuItem> {entry};
+        },
+        [&](const MenuItem &item) { chosen.push_back(item); });
+
+    MenuItem root;
+    MenuItem fileName;
+    fileName.name = "mnuFilename";
+    fileName.enabled = false;
+    MenuItem bold = ActionItem(MenuCommand::FileSaveAs);
+    bold.isDefault = true;
+    MenuItem edit;
+    edit.caption = "&Edit";
+    edit.entries = EntrySubmenu::Edit;
+    root.children = {fileName, Separator(), bold, edit};
+    QMenu menu;
+    renderer.Render(menu, root);
+
+    const QList<QAction *> actions = menu.actions();
+    QCOMPARE(actions.size(), 4);
+    QCOMPARE(actions[0]->text(), QString("work.fernNest"));
+    QVERIFY(!actions[0]->isEnabled());
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(actions[2]->text(), QString("Save &As..."));
+    QCOMPARE(actions[2]->shortcut(), QKeySequence("F12"));
+    QVERIFY(actions[2]->font().bold());
+    QVERIFY(!actions[2]->icon().isNull());
+    desktop.SetFileNameCaption("other.fernNest"); // while the menu is open
+    QCOMPARE(actions[0]->text(), QString("other.fernNest"));
+
+    QMenu *entries = actions[3]->menu();
+    QVERIFY(entries);
+    QCOMPARE(entries->actions().size(), 0); // filled when it opens
+    emit entries->aboutToShow();
+    emit entries->aboutToShow();
+    QCOMPARE(fills, 1);
+    QCOMPARE(entries->actions().size(), 1);
+    entries->actions()[0]->trigger();
+    actions[2]->trigger();
+    QCOMPARE(chosen.size(), size_t(2));
+    QCOMPARE(chosen[0].tag, 7);
+    QCOMPARE(chosen[1].command, MenuCommand::FileSaveAs);
+
+    renderer.Render(menu, root); // a new opening replaces everything
+    QCOMPARE(menu.actions().size(), 4);
+}
+
+void ShellTest::messageTextsOnScreen() {
+    QCOMPARE(QtDesktop::DisplayText("a.fernNest\n\rThat file doesn't exist!"),
+             QString("a.fernNest\nThat file doesn't exist!"));
+    QCOMPARE(QtDesktop::DisplayText("one\r\ntwo\rthree"), QString("one\ntwo\nthree"));
+    QCOMPARE(QtDesktop::QtFilter("fernNest File|*.fernNest"), QString("fernNest File (*.fernNest)"));
+}
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("fernNest");
+    ShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "shell_test.moc"
