@@ -72,9 +72,14 @@ void TfrmMain::FormCreate(const StringList &parameters) {
 }
 
 void TfrmMain::FormClose() {
+    SaveLibraryAtClose();
+    WriteConfigFile();
+}
+
+void TfrmMain::SaveLibraryAtClose() {
+    // A library whose file was never created is not saved here.
     if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
         SaveLibraryFile(m_settings.LibraryFileName);
-    WriteConfigFile();
 }
 
 void TfrmMain::WriteConfigFile() {

@@ -30,7 +30,9 @@ public:
     // Shutdown: saves the library (auto-save on, file present), writes the configuration.
     void FormClose();
 
-    // Writes the options and the lists to the configuration file.
+    // The two steps of shutdown, for a shell that reports each failure on its own:
+    // the library is saved (auto-save on, file present), the configuration written.
+    void SaveLibraryAtClose();
     void WriteConfigFile();
     // A second start handed its parameters over: each names a library to load.
     void sysUniqueOtherInstance(const StringList &parameters);

@@ -1,12 +1,18 @@
 #include "shell/menu_renderer.h"
 
 #include "shell/icons.h"
+#include "shell/menu_list.h"
 #include "shell/qt_desktop.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace fern {
+
+namespace {
+// Runs of more plain items than this are shown as a scrolling list.
+constexpr size_t kLongRun = 300;
+} // namespace
 
 MenuRenderer::MenuRenderer(QtDesktop &desktop, FillEntries fill, Chosen chosen)
     : m_desktop(desktop)
@@ -25,9 +31,27 @@ void MenuRenderer::Render(QMenu &menu, const MenuItem &root) {
     addItems(menu, root.children);
 }
 
-void MenuRenderer::addItems(QMenu &menu, const std::vector<MenuItem> &items) {
-    for (const MenuItem &item : items)
-        addItem(menu, item);
+void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
+    // A long run of plain items (the entries of a large library) goes into one
+    // scrolling list, which makes rows only for what is on screen; a menu with
+    // 100,000 actions would take seconds to build and a hundred megabytes.
+    size_t i = 0;
+    while (i < items.size()) {
+        size_t end = i;
+        while (end < items.size() && !items[end].IsSeparator() && !items[end].IsSubmenu())
+            ++end;
+        if (end == i) {
+            addItem(menu, items[i++]); // a separator or a submenu
+        } else if (end - i > kLongRun) {
+            std::vector<MenuItem> run(std::make_move_iterator(items.begin() + i),
+                                      std::make_move_iterator(items.begin() + end));
+            menu.addAction(new MenuListAction(std::move(run), m_chosen, &menu));
+            i = end;
+        } else {
+            for (; i < end; ++i)
+                addItem(menu, items[i]);
+        }
+    }
 }
 
 void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {

@@ -28,7 +28,7 @@ public:
     void Render(QMenu &menu, const MenuItem &root);
 
 private:
-    void addItems(QMenu &menu, const std::vector<MenuItem> &items);
+    void addItems(QMenu &menu, std::vector<MenuItem> items);
     void addItem(QMenu &menu, const MenuItem &item);
 
     QtDesktop &m_desktop;

@@ -107,17 +107,19 @@ void TrayShell::chosen(const MenuItem &item) {
 }
 
 void TrayShell::exitProgram() {
-    try {
-        m_main.FormClose();
-    } catch (const std::exception &error) {
-        // The library or the configuration could not be written: say which and why,
-        // keep what can be kept, and let the user decide whether to go.
-        m_desktop.ShowWarning("fernNest", error.what());
+    // Each step is tried; what fails is named with its reason, and the user decides
+    // whether to go without it (what stays in memory is lost then).
+    std::string problems;
+    for (const auto &step : {std::function<void()>([this] { m_main.SaveLibraryAtClose(); }),
+                             std::function<void()>([this] { m_main.WriteConfigFile(); })}) {
         try {
-            m_main.WriteConfigFile();
-        } catch (const std::exception &configError) {
-            m_desktop.ShowWarning("fernNest", configError.what());
+            step();
+        } catch (const std::exception &error) {
+            problems += std::string(problems.empty() ? "" : "\n\r") + error.what();
         }
+    }
+    if (!problems.empty()) {
+        m_desktop.ShowWarning("fernNest", problems);
         if (m_desktop.AskQuestion("Not everything could be saved.\n\rExit anyway?") != mrYes)
             return;
     }

@@ -193,5 +193,33 @@ else
     kill "$program_pid"
 fi
 
+# --- Run 4: the configuration folder cannot be made (a file is in its way): Exit
+# says so in a warning, asks, and ends when told to, without a crash.
+setup_run noconfig
+rm -rf "$XDG_CONFIG_HOME/Fern"
+printf 'in the way' >"$XDG_CONFIG_HOME/Fern"
+start_program
+copy_text "something to keep"
+open_menu
+xdotool key Up Return
+if wait_for 50 xdotool search --onlyvisible --name '^fernNest$'; then
+    pass "Exit warns that the configuration cannot be written"
+    warning=$(xdotool search --onlyvisible --name '^fernNest$' | head -n 1)
+    xdotool windowfocus --sync "$warning" key Return
+else
+    fail "no warning when the configuration cannot be written"
+fi
+if wait_for 50 xdotool search --onlyvisible --name '^Question$'; then
+    question=$(xdotool search --onlyvisible --name '^Question$' | head -n 1)
+    xdotool windowfocus --sync "$question" key Return # Yes: exit anyway
+else
+    fail "no question whether to exit anyway"
+fi
+wait_for 50 bash -c "! kill -0 $program_pid 2>/dev/null || [ \"\$(ps -o stat= -p $program_pid | cut -c1)\" = Z ]" \
+    || fail "the program did not end after the question"
+wait "$program_pid"
+status=$?
+[ $status -eq 0 ] && pass "it ended normally" || fail "it ended with status $status"
+
 say "$failures failure(s)"
 [ $failures -eq 0 ]

@@ -12,6 +12,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QWidgetAction>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +43,7 @@ private slots:
     void warningShowsTheTitleTwice();
     void inputReturnsTheTextOnlyOnOk();
     void menuRendersTheModel();
+    void longRunsBecomeAScrollingList();
     void messageTextsOnScreen();
 };
 
@@ -175,6 +178,49 @@ void ShellTest::menuRendersTheModel() {
 
     renderer.Render(menu, root); // a new opening replaces everything
     QCOMPARE(menu.actions().size(), 4);
+}
+
+void ShellTest::longRunsBecomeAScrollingList() {
+    QSystemTrayIcon tray;
+    QtDesktop desktop(tray);
+    std::vector<MenuItem> chosen;
+    MenuRenderer renderer(desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); },
+                          [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuItem category;
+    category.caption = "Work";
+    category.hint = "Work";
+    category.children.resize(1);
+    category.children[0].caption = "inside";
+    MenuItem root;
+    root.children.push_back(category);
+    for (int i = 0; i < 5000; ++i) {
+        MenuItem entry;
+        entry.caption = "Entry " + std::to_string(i);
+        entry.tag = i;
+        entry.enabled = i != 1;
+        entry.isDefault = i == 2;
+        entry.picture = 12;
+        root.children.push_back(entry);
+    }
+    QMenu menu;
+    renderer.Render(menu, root);
+    QCOMPARE(menu.actions().size(), 2); // the category submenu, then one list
+    QVERIFY(menu.actions()[0]->menu());
+    auto *list = qobject_cast<QWidgetAction *>(menu.actions()[1]);
+    QVERIFY(list);
+    menu.popup(QPoint(0, 0));
+    auto *view = menu.findChild<QListView *>();
+    QVERIFY(view);
+    QAbstractItemModel *model = view->model();
+    QCOMPARE(model->rowCount(), 5000);
+    QCOMPARE(model->index(4999, 0).data().toString(), QString("Entry 4999"));
+    QVERIFY(!(model->flags(model->index(1, 0)) & Qt::ItemIsEnabled));
+    QVERIFY(model->index(2, 0).data(Qt::FontRole).value<QFont>().bold());
+    emit view->activated(model->index(1, 0)); // disabled: nothing happens
+    emit view->activated(model->index(4321, 0));
+    QCOMPARE(chosen.size(), size_t(1));
+    QCOMPARE(chosen[0].tag, 4321);
+    menu.hide();
 }
 
 void ShellTest::messageTextsOnScreen() {

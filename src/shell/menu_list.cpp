@@ -1,0 +1,107 @@
+#include "shell/menu_list.h"
+
+#include "shell/icons.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QListView>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace fern {
+namespace {
+
+// Rows shown at once; the rest scroll.
+constexpr int kVisibleRows = 24;
+// Captions measured for the list's width: enough to fit, few enough to be quick.
+constexpr int kMeasuredRows = 2000;
+
+} // namespace
+
+MenuListModel::MenuListModel(std::vector<MenuItem> items, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_items(std::move(items)) {}
+
+int MenuListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+}
+
+QVariant MenuListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    const MenuItem &menuItem = item(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        // A menu caption marks its access key with "&"; a list shows the text.
+        QString caption = QString::fromStdString(menuItem.caption);
+        caption.replace(QRegularExpression("&(.)"), "\\1");
+        return caption;
+    }
+    case Qt::DecorationRole:
+        return menuItem.picture >= 0 ? MenuPicture(menuItem.picture) : QVariant();
+    case Qt::FontRole:
+        if (menuItem.isDefault) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags MenuListModel::flags(const QModelIndex &index) const {
+    if (!index.isValid() || !item(index.row()).enabled)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+MenuListAction::MenuListAction(std::vector<MenuItem> items, Chosen chosen, QObject *parent)
+    : QWidgetAction(parent)
+    , m_model(std::make_shared<MenuListModel>(std::move(items)))
+    , m_chosen(std::move(chosen)) {}
+
+QWidget *MenuListAction::createWidget(QWidget *parent) {
+    auto *view = new QListView(parent);
+    view->setModel(m_model.get());
+    view->setUniformItemSizes(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setMouseTracking(true);
+    view->setIconSize(QSize(22, 22));
+
+    const QFontMetrics metrics(view->font());
+    int width = 200;
+    const int measured = std::min(m_model->rowCount(), kMeasuredRows);
+    for (int row = 0; row < measured; ++row)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(m_model->item(row).caption)));
+    const int rowHeight = std::max(metrics.height(), 22) + 4;
+    const int rows = std::min(m_model->rowCount(), kVisibleRows);
+    view->setFixedSize(std::min(width + 60, 900), rows * rowHeight + 4);
+
+    // Hovering selects, as in a menu; a click or Enter chooses.
+    connect(view, &QListView::entered, view, [view](const QModelIndex &index) {
+        if (index.flags() & Qt::ItemIsEnabled)
+            view->setCurrentIndex(index);
+    });
+    connect(view, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (!(index.flags() & Qt::ItemIsEnabled))
+            return;
+        const MenuItem chosenItem = m_model->item(index.row());
+        // Close every open menu, as choosing a menu item does.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        m_chosen(chosenItem);
+    });
+    connect(view, &QListView::clicked, view, [view](const QModelIndex &index) {
+        emit view->activated(index);
+    });
+    return view;
+}
+
+} // namespace fern
