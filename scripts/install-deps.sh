@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
     clang libclang-rt-14-dev
     xvfb xclip xdotool trayer x11-utils imagemagick
-    xauth procps
+    xauth procps fonts-dejavu-core
 )
 
 missing=()
