@@ -4,6 +4,7 @@
 // expansion of a 1 KB text with built-in and 10 custom tags.
 
 #include "app/tfrm_main.h"
+#include "bench_support.h"
 #include "fake_desktop.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
@@ -15,15 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 using namespace fern;
 using namespace fern::bench;
 
 namespace {
-
-const std::vector<int64_t> kSizes = {1000, 10000, 100000};
 
 // A copy of the generated library with 20 rules and 10 custom tags added.
 std::string libraryWithRules(int entries) {
@@ -96,9 +94,7 @@ void Expand_MojoAndCustomTags(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::string home = GetTempDir() + "fernnest-bench-home";
-    std::filesystem::create_directories(home);
-    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    UsePrivateConfigFolder();
 
     for (const int64_t n : kSizes) {
         benchmark::RegisterBenchmark("Change_AllBranches", Change_AllBranches)

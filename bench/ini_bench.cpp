@@ -1,6 +1,7 @@
 // The INI store against the INI readers a user would otherwise pick, on
 // library-shaped files of 1,000, 10,000 and 100,000 entries.
 
+#include "bench_support.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library_generator.h"
@@ -24,8 +25,6 @@ using namespace fern;
 using namespace fern::bench;
 
 namespace {
-
-const std::vector<int64_t> kSizes = {1000, 10000, 100000};
 
 void IniStore_Open(benchmark::State &state) {
     const std::string path = LibraryFile(static_cast<int>(state.range(0)));
@@ -95,23 +94,16 @@ void IniStore_Flush(benchmark::State &state) {
     std::remove(target.c_str());
 }
 
-void registerAll() {
-    for (const int64_t n : kSizes) {
-        const auto ms = benchmark::kMillisecond;
-        benchmark::RegisterBenchmark("IniStore_Open", IniStore_Open)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("SimpleIni_Load", SimpleIni_Load)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("QSettings_Load", QSettings_Load)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("IniStore_ReadContents", IniStore_ReadContents)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("IniStore_WriteContents", IniStore_WriteContents)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("IniStore_WriteContentsUnchanged", IniStore_WriteContentsUnchanged)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("IniStore_Flush", IniStore_Flush)->Arg(n)->Unit(ms)->UseRealTime();
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    registerAll();
+    RegisterForEverySize({{"IniStore_Open", IniStore_Open},
+                          {"SimpleIni_Load", SimpleIni_Load},
+                          {"QSettings_Load", QSettings_Load},
+                          {"IniStore_ReadContents", IniStore_ReadContents},
+                          {"IniStore_WriteContents", IniStore_WriteContents},
+                          {"IniStore_WriteContentsUnchanged", IniStore_WriteContentsUnchanged},
+                          {"IniStore_Flush", IniStore_Flush}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const int64_t n : kSizes) {

@@ -3,6 +3,7 @@
 // memory of a load, measured in a fresh process.
 
 #include "app/tfrm_main.h"
+#include "bench_support.h"
 #include "fake_desktop.h"
 #include "library_generator.h"
 #include "ratio_reporter.h"
@@ -14,21 +15,15 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 
 using namespace fern;
 using namespace fern::bench;
 
 namespace {
-
-const std::vector<int64_t> kSizes = {1000, 10000, 100000};
 
 struct Program {
     test::FakeDesktop desktop;
@@ -119,40 +114,18 @@ int measureMemory(int entries) {
     return 0;
 }
 
-void reportMemory(const char *self) {
-    std::printf("Memory of a load (fresh process each):\n");
-    for (const int64_t n : kSizes) {
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string count = std::to_string(n);
-            ::execl(self, self, "--measure-memory", count.c_str(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    // The program writes its configuration: keep it away from the user's.
-    const std::string home = GetTempDir() + "fernnest-bench-home";
-    std::filesystem::create_directories(home);
-    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    UsePrivateConfigFolder();
+    if (const auto entries = MemoryMeasureRequest(argc, argv))
+        return measureMemory(*entries);
 
-    if (argc == 3 && std::strcmp(argv[1], "--measure-memory") == 0)
-        return measureMemory(std::atoi(argv[2]));
-
-    for (const int64_t n : kSizes) {
-        const auto ms = benchmark::kMillisecond;
-        benchmark::RegisterBenchmark("Library_Load", Library_Load)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("QSettings_LoadTitles", QSettings_LoadTitles)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Library_LoadOlderLayout", Library_LoadOlderLayout)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Library_Save", Library_Save)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Library_SaveUnchanged", Library_SaveUnchanged)->Arg(n)->Unit(ms)->UseRealTime();
-    }
+    RegisterForEverySize({{"Library_Load", Library_Load},
+                          {"QSettings_LoadTitles", QSettings_LoadTitles},
+                          {"Library_LoadOlderLayout", Library_LoadOlderLayout},
+                          {"Library_Save", Library_Save},
+                          {"Library_SaveUnchanged", Library_SaveUnchanged}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const int64_t n : kSizes) {
@@ -165,7 +138,7 @@ int main(int argc, char **argv) {
         reporter.PrintRatio(std::string(name) + " growth 10,000 -> 100,000",
                             std::string(name) + "/100000", std::string(name) + "/10000", 12.0);
     }
-    std::printf("\n");
-    reportMemory(argv[0]);
+    std::printf("\nMemory of a load (fresh process each):\n");
+    MeasureMemoryInFreshProcesses(argv[0]);
     return status;
 }

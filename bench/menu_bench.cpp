@@ -3,6 +3,7 @@
 // the entries inside category submenus or all at the top. Runs offscreen.
 
 #include "app/tfrm_main.h"
+#include "bench_support.h"
 #include "library_generator.h"
 #include "ratio_reporter.h"
 #include "shell/menu_renderer.h"
@@ -16,20 +17,14 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 
 using namespace fern;
 using namespace fern::bench;
 
 namespace {
-
-const std::vector<int64_t> kSizes = {1000, 10000, 100000};
 
 struct Program {
     explicit Program(int entries, bool categories) {
@@ -121,20 +116,15 @@ int measureMemory(int entries) {
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string home = GetTempDir() + "fernnest-bench-home";
-    std::filesystem::create_directories(home);
-    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    UsePrivateConfigFolder();
     QApplication application(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--measure-memory") == 0)
-        return measureMemory(std::atoi(argv[2]));
+    if (const auto entries = MemoryMeasureRequest(argc, argv))
+        return measureMemory(*entries);
 
-    for (const int64_t n : kSizes) {
-        const auto ms = benchmark::kMillisecond;
-        benchmark::RegisterBenchmark("Menu_TopLevel", Menu_TopLevel)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Menu_EditByCategory", Menu_EditByCategory)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Menu_EditFlat", Menu_EditFlat)->Arg(n)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("Menu_ExecuteFlat", Menu_ExecuteFlat)->Arg(n)->Unit(ms)->UseRealTime();
-    }
+    RegisterForEverySize({{"Menu_TopLevel", Menu_TopLevel},
+                          {"Menu_EditByCategory", Menu_EditByCategory},
+                          {"Menu_EditFlat", Menu_EditFlat},
+                          {"Menu_ExecuteFlat", Menu_ExecuteFlat}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const char *name : {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat",
@@ -145,19 +135,7 @@ int main(int argc, char **argv) {
                         name, *milliseconds);
     }
 
-    // The whole program's memory, in a fresh process each (a process that has
-    // loaded and freed libraries keeps the memory its allocator holds).
     std::printf("\nMemory with the library loaded and the Edit submenu open:\n");
-    for (const int64_t n : kSizes) {
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string count = std::to_string(n);
-            ::execl(argv[0], argv[0], "--measure-memory", count.c_str(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        int childStatus = 0;
-        ::waitpid(child, &childStatus, 0);
-    }
+    MeasureMemoryInFreshProcesses(argv[0]);
     return status;
 }

@@ -49,16 +49,7 @@ std::string LinesView::Text() const {
 
 LineList LineList::FromText(std::string_view text) {
     LineList list;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            list.Add(text.substr(pos));
-            break;
-        }
-        list.Add(text.substr(pos, end - pos));
-        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
+    ForEachLineOf(text, [&list](std::string_view line) { list.Add(line); });
     return list;
 }
 

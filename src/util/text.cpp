@@ -80,18 +80,22 @@ std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count) {
     return Trimmed(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
 }
 
-StringList TextLines(std::string_view text) {
-    StringList lines;
+void ForEachLineOf(std::string_view text, FunctionRef<void(std::string_view)> visit) {
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
+        const size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(pos));
-            break;
+            visit(text.substr(pos));
+            return;
         }
-        lines.emplace_back(text.substr(pos, end - pos));
+        visit(text.substr(pos, end - pos));
         pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
+}
+
+StringList TextLines(std::string_view text) {
+    StringList lines;
+    ForEachLineOf(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

@@ -3,6 +3,8 @@
 // Text helpers shared by every layer. Texts are UTF-8 byte strings; positions
 // given to these functions are 1-based byte positions, as the product counts them.
 
+#include "util/function_ref.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +38,8 @@ std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count);
 
 // The lines of a text: broken at CR LF, LF or CR; a final line break adds no empty line.
 StringList TextLines(std::string_view text);
+// Calls visit for each of the lines of a text, as TextLines finds them.
+void ForEachLineOf(std::string_view text, FunctionRef<void(std::string_view)> visit);
 // A list as one string: each line followed by CR LF.
 std::string JoinLines(const StringList &lines);
 
