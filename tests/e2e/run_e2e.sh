@@ -13,7 +13,13 @@ log="$work/e2e.log"
 failures=0
 
 say() { echo "$*" | tee -a "$log"; }
-fail() { say "FAIL: $*"; failures=$((failures + 1)); }
+fail() {
+    say "FAIL: $*"
+    failures=$((failures + 1))
+    # What was on screen and what the program said, for whoever reads the log.
+    { echo "--- windows:"; xwininfo -root -tree 2>&1 | grep -v '(has no name)'
+      echo "--- program output:"; cat "${run:-/dev/null}/program.log" 2>/dev/null; } >>"$log"
+}
 pass() { say "ok: $*"; }
 
 # Waits up to $1 tenths of a second for the command after it to succeed.
@@ -80,7 +86,7 @@ menu_is_open() { xwininfo -root -tree | grep -q '"fernNest": ("fernNest" "fernNe
 
 copy_text() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1 &
-    sleep 1.6 # two polls
+    sleep 2.3 # three polls
 }
 
 # Exit through the program's own menu: the last item.
@@ -167,6 +173,7 @@ fi
 kill "$tray_pid" 2>/dev/null
 wait "$tray_pid" 2>/dev/null
 wait_for 50 bash -c '! xwininfo -name panel' || fail "the tray host did not go"
+sleep 0.5
 setup_run notray
 "$program" >"$run/program.log" 2>&1 &
 program_pid=$!
