@@ -13,7 +13,8 @@
 
 namespace fern::bench {
 
-void RegisterForEverySize(const std::vector<std::pair<const char *, BenchmarkFunction>> &benchmarks) {
+void RegisterForEverySize(
+    const std::vector<std::pair<const char *, BenchmarkFunction>> &benchmarks) {
     for (const int64_t size : kSizes) {
         for (const auto &[name, function] : benchmarks) {
             benchmark::RegisterBenchmark(name, function)
@@ -42,7 +43,8 @@ void MeasureMemoryInFreshProcesses(const char *program) {
         const pid_t child = ::fork();
         if (child == 0) {
             const std::string count = std::to_string(size);
-            ::execl(program, program, "--measure-memory", count.c_str(), static_cast<char *>(nullptr));
+            ::execl(program, program, "--measure-memory", count.c_str(),
+                    static_cast<char *>(nullptr));
             ::_exit(127);
         }
         int status = 0;

@@ -16,7 +16,8 @@ inline const std::vector<int64_t> kSizes = {1000, 10000, 100000};
 
 using BenchmarkFunction = void (*)(benchmark::State &);
 // Registers each benchmark for every size, timed in real milliseconds.
-void RegisterForEverySize(const std::vector<std::pair<const char *, BenchmarkFunction>> &benchmarks);
+void RegisterForEverySize(
+    const std::vector<std::pair<const char *, BenchmarkFunction>> &benchmarks);
 
 // The program writes its configuration: keep it away from the user's.
 void UsePrivateConfigFolder();

@@ -25,8 +25,8 @@ namespace {
 
 // A copy of the generated library with 20 rules and 10 custom tags added.
 std::string libraryWithRules(int entries) {
-    const std::string path = GetTempDir() + "fernnest-bench-branches-" + std::to_string(entries)
-        + ".fernNest";
+    const std::string path
+        = GetTempDir() + "fernnest-bench-branches-" + std::to_string(entries) + ".fernNest";
     IniStore store = IniStore::FromBytes(LibraryText(entries));
     StringList rules;
     for (int i = 0; i < 19; ++i)
@@ -82,8 +82,8 @@ void Expand_MojoAndCustomTags(benchmark::State &state) {
     main.FormCreate({libraryWithRules(1000)});
     std::string text;
     while (text.size() < 1024) {
-        text += "Dear #user#, on #date# at #time# (#dayofweek#) we met; #tag" +
-                std::to_string(text.size() % 10) + "# regards from #computer##comma# ";
+        text += "Dear #user#, on #date# at #time# (#dayofweek#) we met; #tag"
+            + std::to_string(text.size() % 10) + "# regards from #computer##comma# ";
     }
     for (auto _ : state) {
         const std::string expanded = main.ExpandCustomMojoTags(main.ExpandMojoTags(text));

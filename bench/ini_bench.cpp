@@ -82,8 +82,8 @@ void IniStore_WriteContentsUnchanged(benchmark::State &state) {
 
 void IniStore_Flush(benchmark::State &state) {
     const int entries = static_cast<int>(state.range(0));
-    const std::string target = GetTempDir() + "fernnest-bench-flush-" + std::to_string(entries)
-        + ".fernNest";
+    const std::string target
+        = GetTempDir() + "fernnest-bench-flush-" + std::to_string(entries) + ".fernNest";
     AtomicFile::WriteAll(target, LibraryText(entries));
     IniStore store(target);
     int round = 0;

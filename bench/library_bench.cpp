@@ -84,11 +84,11 @@ void Library_SaveUnchanged(benchmark::State &state) {
     auto program = loadedProgram(path);
     const std::string target = GetTempDir() + "fernnest-bench-unchanged.fernNest";
     program->main.SaveLibraryFile(target);
-    struct stat before {};
+    struct stat before { };
     ::stat(target.c_str(), &before);
     for (auto _ : state)
         program->main.SaveLibraryFile(target);
-    struct stat after {};
+    struct stat after { };
     ::stat(target.c_str(), &after);
     if (before.st_ino != after.st_ino)
         state.SkipWithError("the unchanged library was rewritten");
@@ -98,7 +98,7 @@ void Library_SaveUnchanged(benchmark::State &state) {
 // Runs in a child process: peak and final resident memory of one load.
 int measureMemory(int entries) {
     const std::string path = LibraryFile(entries);
-    struct stat info {};
+    struct stat info { };
     ::stat(path.c_str(), &info);
     auto program = std::make_unique<Program>();
     program->main.FormCreate({});
@@ -133,8 +133,8 @@ int main(int argc, char **argv) {
         reporter.PrintRatio("LoadLibraryFile vs QSettings + titles, " + std::to_string(n),
                             "Library_Load" + size, "QSettings_LoadTitles" + size, 0.1);
     }
-    for (const char *name : {"Library_Load", "Library_LoadOlderLayout", "Library_Save",
-                             "Library_SaveUnchanged"}) {
+    for (const char *name :
+         {"Library_Load", "Library_LoadOlderLayout", "Library_Save", "Library_SaveUnchanged"}) {
         reporter.PrintRatio(std::string(name) + " growth 10,000 -> 100,000",
                             std::string(name) + "/100000", std::string(name) + "/10000", 12.0);
     }

@@ -30,8 +30,8 @@ std::string guidFor(std::mt19937_64 &random) {
 
 namespace {
 
-const char *const kWords[] = {"clipboard", "snippet", "library", "invoice",
-                              "meeting",   "address", "project", "release"};
+const char *const kWords[]
+    = {"clipboard", "snippet", "library", "invoice", "meeting", "address", "project", "release"};
 
 // One entry's keys, as the library writes them.
 void appendEntry(std::string &text, const std::string &section, const std::string &guid, int i) {
@@ -61,10 +61,9 @@ std::vector<std::string> guids(int entries) {
 
 // Generating 60 MB takes a while: a file of the name is taken as already written.
 // The name carries a version, to be raised whenever the generated text changes.
-template<typename Generate>
-std::string writeOnce(const std::string &name, Generate generate) {
+template<typename Generate> std::string writeOnce(const std::string &name, Generate generate) {
     const std::string path = GetTempDir() + "fernnest-bench-v1-" + name;
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) == 0)
         return path;
     const std::string text = generate();

@@ -35,9 +35,9 @@ struct Program {
     QSystemTrayIcon tray;
     QtDesktop desktop {tray};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    MenuRenderer renderer {
-        desktop, [this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
-        [](const MenuItem &) {}};
+    MenuRenderer renderer {desktop,
+                           [this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
+                           [](const MenuItem &) {}};
     QMenu popMain;
 };
 
@@ -94,7 +94,7 @@ void Menu_ExecuteFlat(benchmark::State &state) {
 }
 
 int measureMemory(int entries) {
-    struct stat info {};
+    struct stat info { };
     ::stat(LibraryFile(entries).c_str(), &info);
     const double file = static_cast<double>(info.st_size);
     Program program(entries, false);
@@ -127,8 +127,8 @@ int main(int argc, char **argv) {
                           {"Menu_ExecuteFlat", Menu_ExecuteFlat}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
-    for (const char *name : {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat",
-                             "Menu_ExecuteFlat"}) {
+    for (const char *name :
+         {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat", "Menu_ExecuteFlat"}) {
         if (const auto milliseconds = reporter.Milliseconds(std::string(name) + "/100000"))
             std::printf("%-22s with 100,000 entries: %8.1f ms (budget: top level 50 ms, a "
                         "submenu 500 ms, the menu 300 ms)\n",

@@ -8,8 +8,8 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
     for (const Run &run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration)
             continue;
-        const double seconds = run.GetAdjustedRealTime()
-            / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double seconds
+            = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         std::string name = run.benchmark_name();
         const std::string suffix = "/real_time";
         if (name.size() > suffix.size() && name.ends_with(suffix))
@@ -33,8 +33,8 @@ void RatioReporter::PrintRatio(const std::string &label, const std::string &nume
     if (!a || !b || *b <= 0)
         return;
     const double ratio = *a / *b;
-    std::printf("%-58s %10.2f ms / %10.2f ms = %6.3f  (budget %.2f: %s)\n", label.c_str(), *a,
-                *b, ratio, budget, ratio <= budget ? "met" : "MISSED");
+    std::printf("%-58s %10.2f ms / %10.2f ms = %6.3f  (budget %.2f: %s)\n", label.c_str(), *a, *b,
+                ratio, budget, ratio <= budget ? "met" : "MISSED");
 }
 
 int RunWithReporter(int argc, char **argv, RatioReporter &reporter) {

@@ -20,7 +20,8 @@ void check(bool condition) {
 
 std::string_view keyOf(const std::string &line) {
     const size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string_view() : std::string_view(line).substr(0, equals);
+    return equals == std::string::npos ? std::string_view()
+                                       : std::string_view(line).substr(0, equals);
 }
 
 } // namespace

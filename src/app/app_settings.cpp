@@ -27,8 +27,8 @@ void LocateConfigFile(AppSettings &settings) {
 }
 
 void ReadAppSettings(const IniStore &store, AppSettings &s, ConfigLists &lists) {
-    s.LastDir = store.ReadString(kOptions, "LastDir",
-                                 AddTrailingBackslash(GetShellFolder("Personal")));
+    s.LastDir
+        = store.ReadString(kOptions, "LastDir", AddTrailingBackslash(GetShellFolder("Personal")));
     s.LastFile = store.ReadString(kOptions, "LastFile", s.ConfigDir + "Clip.fernNest");
     s.AutoSave = store.ReadBool(kOptions, "AutoSave", true);
     s.AutoSaveInterval = minutesToInterval(store.ReadInteger(kOptions, "AutoSaveInt", 5));

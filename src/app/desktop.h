@@ -25,8 +25,8 @@ public:
     virtual void SetClipboardText(const std::string &text) = 0;
 
     // A tray balloon, shown for 750 ms; a new one replaces one still showing.
-    virtual void ShowBalloon(const std::string &title, const std::string &message,
-                             BalloonIcon icon) = 0;
+    virtual void ShowBalloon(const std::string &title, const std::string &message, BalloonIcon icon)
+        = 0;
     // The tray icon's hint; lines separated by "\n".
     virtual void SetTrayHint(const std::string &hint) = 0;
     // The caption of the tray menu's first, disabled item (mnuFilename).
@@ -38,17 +38,20 @@ public:
     virtual void ShowWarning(const std::string &title, const std::string &message) = 0;
     // A one-line prompt: the text as typed on OK, the empty text otherwise.
     virtual std::string InputText(const std::string &caption, const std::string &prompt,
-                                  const std::string &initial) = 0;
+                                  const std::string &initial)
+        = 0;
 
     // The open-file dialog, starting in the folder; filter as "Name|*.ext".
     // Nothing when cancelled.
     virtual std::optional<std::string> ChooseFileToOpen(const std::string &folder,
-                                                        const std::string &filter) = 0;
+                                                        const std::string &filter)
+        = 0;
     // The save-file dialog: adds the default extension to a name typed without one
     // and does not ask before replacing a file. Nothing when cancelled.
     virtual std::optional<std::string> ChooseFileToSave(const std::string &folder,
                                                         const std::string &filter,
-                                                        const std::string &defaultExtension) = 0;
+                                                        const std::string &defaultExtension)
+        = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).
     virtual void ProcessEvents() = 0;

@@ -61,8 +61,7 @@ void TfrmMain::actFileSaveAsExecute() {
     if (!current.empty() && FileExists(current) && !sameFile(current, *chosen)) {
         try {
             AtomicFile::Copy(current, *chosen);
-        } catch (const IoError &) {
-        }
+        } catch (const IoError &) { }
     }
     SaveLibraryFile(*chosen);
     ShowNotifier("fernNest", ExtractFileName(*chosen) + "\nFile Saved!");

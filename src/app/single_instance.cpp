@@ -19,7 +19,7 @@ constexpr size_t kMaxMessageBytes = 1024 * 1024;
 constexpr size_t kMaxPending = 16;
 
 bool ownedPrivateFolder(const std::string &folder) {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
@@ -99,7 +99,7 @@ bool SingleInstance::HandOver(const std::string &socketPath, const StringList &p
 }
 
 SingleInstance::SingleInstance(std::string socketPath)
-    : m_socketPath(std::move(socketPath)) {}
+    : m_socketPath(std::move(socketPath)) { }
 
 SingleInstance::~SingleInstance() {
     for (const Pending &pending : m_pending)
@@ -117,9 +117,8 @@ bool SingleInstance::Listen() {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    auto bindNow = [&] {
-        return ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    };
+    auto bindNow
+        = [&] { return ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0; };
     if (!bindNow()) {
         if (errno != EADDRINUSE) {
             ::close(fd);
@@ -132,7 +131,7 @@ bool SingleInstance::Listen() {
             ::close(fd);
             return false;
         }
-        struct stat info {};
+        struct stat info { };
         if (::lstat(m_socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)
             || info.st_uid != ::geteuid() || ::unlink(m_socketPath.c_str()) != 0 || !bindNow()) {
             ::close(fd);

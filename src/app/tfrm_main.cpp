@@ -7,11 +7,12 @@
 #include "mojo/mojo_expander.h"
 #include "monitor/keyword_catcher.h"
 #include "monitor/url_collector.h"
-#include "util/system.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/system.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fern {
 namespace {
@@ -34,7 +35,7 @@ std::string fullPath(const std::string &fileName) {
 TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     : m_desktop(desktop)
     , m_formats(std::move(formats))
-    , m_entries(std::make_unique<EntryTable>()) {}
+    , m_entries(std::make_unique<EntryTable>()) { }
 
 TfrmMain::~TfrmMain() = default;
 
@@ -104,11 +105,13 @@ void TfrmMain::tmrClipTimer() {
     const TimePoint now = m_desktop.Now();
     if (m_settings.Notify)
         ShowNotifier(kProgramTitle, m_formats.DateTimeText(now) + "\nClipboard Changed");
+    // The branches get this tick's text, not LastClipText itself, which a tick
+    // nested in a modal warning may change meanwhile.
     if (m_settings.SaveURLS)
-        CollectUrl(m_lastClipText);
+        CollectUrl(text);
     m_history.Record(text, m_formats.DateTimeText(now));
     if (m_settings.Catcher)
-        CatchKeywords(m_lastClipText);
+        CatchKeywords(text);
     if (m_settings.AutoChange) {
         const std::string changed = ApplyAutoChange(text);
         m_lastClipText = changed;
@@ -159,8 +162,8 @@ bool TfrmMain::LoadLibraryFile(const std::string &name) {
     if (result.leftOut > 0) {
         m_desktop.ShowWarning(kProgramTitle,
                               ExtractFileName(fileName) + "\n\rThe library lists "
-                                  + FormatThousands(static_cast<int32_t>(std::min<int64_t>(
-                                      result.leftOut, INT32_MAX)))
+                                  + FormatThousands(static_cast<int32_t>(
+                                      std::min<int64_t>(result.leftOut, INT32_MAX)))
                                   + " more entries than the 100,000 it can hold; only the first "
                                     "100,000 were loaded, and saving keeps only those.");
     }
@@ -238,11 +241,12 @@ void TfrmMain::CatchKeywords(const std::string &text) {
         if (slot < 0) {
             m_desktop.ShowWarning(kProgramTitle, "Unable to assign, not enough id's available!");
         } else {
-            const std::string title = CaughtEntryTitle(keyword, m_formats.TimeText(m_desktop.Now()),
-                                                       text);
+            const std::string title
+                = CaughtEntryTitle(keyword, m_formats.TimeText(m_desktop.Now()), text);
             Entries().Edit(slot).Fill(title, 1, LineList::FromText(text).View(), "", "",
-                                 CreateGuidText());
-            ShowAlertNotifier("Keyword Detected", "Keyword: [" + keyword + "] Detected, Entry Added!");
+                                      CreateGuidText());
+            ShowAlertNotifier("Keyword Detected",
+                              "Keyword: [" + keyword + "] Detected, Entry Added!");
         }
         if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
             SaveLibraryFile(m_settings.LibraryFileName);
@@ -260,7 +264,8 @@ std::string TfrmMain::ExpandMojoTags(const std::string &text) {
 }
 
 std::string TfrmMain::ExpandCustomMojoTags(const std::string &text) {
-    return fern::ExpandCustomMojoTags(text, m_libraryLists.Get(m_settings.LibraryFileName).mojoTags);
+    return fern::ExpandCustomMojoTags(text,
+                                      m_libraryLists.Get(m_settings.LibraryFileName).mojoTags);
 }
 
 std::string TfrmMain::ApplyAutoChange(const std::string &text) {

@@ -17,10 +17,9 @@ MenuItem TfrmMain::popMainPopup() {
         ReadCountedList(config, "MRU", recent, "");
     }
     const std::string clipboard = m_desktop.ClipboardText();
-    const TrayMenuSource source {*m_entries,           m_history,
-                                 m_lists.URLList,      m_lists.Categories,
-                                 recent,               m_settings.LibraryFileName,
-                                 m_fileNameCaption,    clipboard};
+    const TrayMenuSource source {*m_entries,         m_history, m_lists.URLList,
+                                 m_lists.Categories, recent,    m_settings.LibraryFileName,
+                                 m_fileNameCaption,  clipboard};
     return BuildTrayMenu(source);
 }
 

@@ -7,8 +7,8 @@ namespace fern {
 
 ClipEntry::ClipEntry(const ClipEntry &other)
     : m_type(other.m_type) {
-    const std::string_view parts[5] = {other.part(0), other.part(1), other.part(2),
-                                       other.part(3), other.part(4)};
+    const std::string_view parts[5]
+        = {other.part(0), other.part(1), other.part(2), other.part(3), other.part(4)};
     assign(parts, other.m_lineCount);
 }
 

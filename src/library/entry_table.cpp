@@ -5,7 +5,7 @@
 namespace fern {
 
 EntryTable::EntryTable()
-    : m_slots(kSlotCount) {}
+    : m_slots(kSlotCount) { }
 
 ClipEntry &EntryTable::Edit(int index) {
     if (!m_rebuild)

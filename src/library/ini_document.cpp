@@ -18,8 +18,7 @@ bool isBreak(char c) {
 }
 
 // Calls fn for each non-empty line of text broken at CR, LF or CR LF.
-template<typename Fn>
-void forEachRawLine(std::string_view text, Fn &&fn) {
+template<typename Fn> void forEachRawLine(std::string_view text, Fn &&fn) {
     const char *p = text.data();
     const char *const end = p + text.size();
     while (p < end) {
@@ -64,8 +63,8 @@ struct IniDocument::Section {
     // Until the section is split, its lines are these bytes of the source, unsplit.
     std::string_view raw;
     std::unique_ptr<std::vector<Line>> lines; // null while unsplit
-    std::unique_ptr<CaseIndex> keys;          // first live line of each key, large sections
-    uint32_t live = 0;                        // live lines, once split
+    std::unique_ptr<CaseIndex> keys; // first live line of each key, large sections
+    uint32_t live = 0; // live lines, once split
     bool erased = false;
     bool duplicateKeys = false; // kept up to date while keys exists
 };
@@ -101,7 +100,7 @@ private:
 };
 
 IniDocument::IniDocument()
-    : m_arena(std::make_unique<Arena>()) {}
+    : m_arena(std::make_unique<Arena>()) { }
 IniDocument::~IniDocument() = default;
 IniDocument::IniDocument(IniDocument &&) noexcept = default;
 IniDocument &IniDocument::operator=(IniDocument &&) noexcept = default;
@@ -338,9 +337,9 @@ bool IniDocument::Write(std::string_view sectionName, std::string_view key,
         appendLine(section, m_scratch);
         return true;
     }
-    (*section.lines)[position] = Line {m_arena->store(m_scratch).data(),
-                                       static_cast<uint32_t>(m_scratch.size()),
-                                       static_cast<uint32_t>(key.size())};
+    (*section.lines)[position]
+        = Line {m_arena->store(m_scratch).data(), static_cast<uint32_t>(m_scratch.size()),
+                static_cast<uint32_t>(key.size())};
     return true;
 }
 
@@ -437,7 +436,8 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringL
     // the lines present (a damaged count of billions costs nothing). A line that a
     // new item's write would find instead (a second line of a key) sends the items
     // through Write, so that it is rewritten in place.
-    std::vector<bool> seen(static_cast<size_t>(std::clamp<int64_t>(oldCount, 0, before.size())) + 1);
+    std::vector<bool> seen(static_cast<size_t>(std::clamp<int64_t>(oldCount, 0, before.size()))
+                           + 1);
     std::unordered_set<int32_t> seenBeyond; // numbers past the vector: damaged lists only
     bool keyOfANewItemRemains = false;
     bool deleted = false;

@@ -72,8 +72,8 @@ void ReadLineBlock(const IniStore &store, std::string_view section, std::string_
         return;
     list.clear();
     const std::string prefix(key);
-    const int32_t count = boundedCount(store, section,
-                                       store.ReadInteger(section, prefix + "Count", -1));
+    const int32_t count
+        = boundedCount(store, section, store.ReadInteger(section, prefix + "Count", -1));
     if (count <= 0)
         return;
     list.reserve(static_cast<size_t>(count));

@@ -34,7 +34,7 @@ std::string_view singleLine(std::string_view text, std::string &scratch) {
 struct Names {
     Names(std::string_view sectionName, std::string_view keyName = {})
         : section(singleLine(sectionName, sectionScratch))
-        , key(singleLine(keyName, keyScratch)) {}
+        , key(singleLine(keyName, keyScratch)) { }
     std::string sectionScratch;
     std::string keyScratch;
     std::string_view section;
@@ -51,7 +51,7 @@ struct IniStore::Data {
 };
 
 IniStore::IniStore()
-    : d(std::make_unique<Data>()) {}
+    : d(std::make_unique<Data>()) { }
 
 IniStore::IniStore(std::string fileName)
     : d(std::make_unique<Data>()) {
@@ -97,8 +97,7 @@ std::string IniStore::ReadString(std::string_view section, std::string_view key,
     return std::string(value ? *value : defaultValue);
 }
 
-void IniStore::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const Names names(section, key);
     std::string scratch;
     if (d->document.Write(names.section, names.key, singleLine(value, scratch)))
@@ -132,8 +131,7 @@ void IniStore::WriteInteger(std::string_view section, std::string_view key, int3
     WriteString(section, key, std::to_string(value));
 }
 
-bool IniStore::ReadBool(std::string_view section, std::string_view key,
-                        bool defaultValue) const {
+bool IniStore::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 

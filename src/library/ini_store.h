@@ -38,8 +38,7 @@ public:
     // WriteString for each pair in order, cheaply when the section already holds them.
     using KeyValues = std::vector<std::pair<std::string_view, std::string_view>>;
     void WriteStrings(std::string_view section, const KeyValues &values);
-    int32_t ReadInteger(std::string_view section, std::string_view key,
-                        int32_t defaultValue) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
     void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -54,8 +53,7 @@ public:
     void ReplaceCountedList(std::string_view section, const StringList &list);
 
     // The value without a copy; valid for the store's whole life.
-    std::optional<std::string_view> ValueView(std::string_view section,
-                                              std::string_view key) const;
+    std::optional<std::string_view> ValueView(std::string_view section, std::string_view key) const;
     bool SectionExists(std::string_view section) const;
     // The number of raw lines the section holds; 0 when it is missing.
     size_t LineCount(std::string_view section) const;

@@ -111,7 +111,7 @@ private:
 class GuidRegistry {
 public:
     explicit GuidRegistry(const EntryTable &table)
-        : m_table(table) {}
+        : m_table(table) { }
 
     std::string Claim(std::string_view guid, int slot) {
         std::string result(guid);

@@ -12,7 +12,7 @@ namespace fern {
 class IniStore;
 
 struct CustomMojoTag {
-    std::string name;  // without "#"
+    std::string name; // without "#"
     std::string value; // its lines, each followed by CR LF
 };
 using CustomMojoTags = std::vector<CustomMojoTag>;

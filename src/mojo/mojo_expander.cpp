@@ -134,7 +134,7 @@ class Includer {
 public:
     Includer(const MojoEnvironment &environment, const IncludeLimits &limits)
         : m_environment(environment)
-        , m_limits(limits) {}
+        , m_limits(limits) { }
 
     std::string Expand(std::string_view text, int depth) {
         std::string result;

@@ -22,9 +22,9 @@ struct MojoEnvironment {
 
 // Limits that keep inclusion finite: tags past them are left as written.
 struct IncludeLimits {
-    int depth = 32;                            // files included from included files
-    int total = 1000;                          // inclusions in one expansion
-    size_t bytes = size_t(64) * 1024 * 1024;   // text brought in by one expansion
+    int depth = 32; // files included from included files
+    int total = 1000; // inclusions in one expansion
+    size_t bytes = size_t(64) * 1024 * 1024; // text brought in by one expansion
 };
 
 // Replaces the 44 built-in tags in their order (any letter case), then every

@@ -27,8 +27,8 @@ AutoChangeResult ApplyAutoChangeRules(std::string_view text,
             // Found under ASCII upper-casing, replaced under Unicode upper-casing.
             if (!ContainsText(result.text, rule.find))
                 continue;
-            result.text = ReplaceTextOpt(result.text, rule.find, rule.replacement,
-                                         ReplaceAll | IgnoreCase);
+            result.text
+                = ReplaceTextOpt(result.text, rule.find, rule.replacement, ReplaceAll | IgnoreCase);
         }
         ++result.applied;
     }

@@ -8,7 +8,7 @@ constexpr size_t kPreviewBytes = 25;
 } // namespace
 
 HistoryRing::HistoryRing()
-    : m_slots(kSlotCount) {}
+    : m_slots(kSlotCount) { }
 
 std::string HistoryRing::Preview(std::string_view text) {
     if (text.size() < kPreviewBytes)

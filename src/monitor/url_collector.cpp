@@ -5,8 +5,8 @@
 namespace fern {
 
 std::string ExtractUrl(std::string_view text) {
-    static constexpr std::string_view prefixes[] = {"HTTP:",   "HTTPS:", "FTP:", "FTPS:",
-                                                    "MAILTO:", "STEAM:", "FILE:"};
+    static constexpr std::string_view prefixes[]
+        = {"HTTP:", "HTTPS:", "FTP:", "FTPS:", "MAILTO:", "STEAM:", "FILE:"};
     bool found = false;
     for (const std::string_view prefix : prefixes)
         found = found || ContainsText(text, prefix);

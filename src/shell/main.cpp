@@ -44,8 +44,9 @@ int main(int argc, char **argv) {
     if (!socket.empty() && fern::SingleInstance::HandOver(socket, parameters))
         return 0;
     if (!hasDisplay()) {
-        std::fprintf(stderr, "fernNest lives in the system tray of a desktop session, and there "
-                             "is none here (DISPLAY is not set).\n");
+        std::fprintf(stderr,
+                     "fernNest lives in the system tray of a desktop session, and there "
+                     "is none here (DISPLAY is not set).\n");
         return 1;
     }
 

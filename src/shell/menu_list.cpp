@@ -23,7 +23,7 @@ constexpr int kMeasuredRows = 2000;
 
 MenuListModel::MenuListModel(std::vector<MenuItem> items, QObject *parent)
     : QAbstractListModel(parent)
-    , m_items(std::move(items)) {}
+    , m_items(std::move(items)) { }
 
 int MenuListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_items.size());
@@ -63,7 +63,7 @@ Qt::ItemFlags MenuListModel::flags(const QModelIndex &index) const {
 MenuListAction::MenuListAction(std::vector<MenuItem> items, Chosen chosen, QObject *parent)
     : QWidgetAction(parent)
     , m_model(std::make_shared<MenuListModel>(std::move(items)))
-    , m_chosen(std::move(chosen)) {}
+    , m_chosen(std::move(chosen)) { }
 
 QWidget *MenuListAction::createWidget(QWidget *parent) {
     auto *view = new QListView(parent);
@@ -79,7 +79,8 @@ QWidget *MenuListAction::createWidget(QWidget *parent) {
     int width = 200;
     const int measured = std::min(m_model->rowCount(), kMeasuredRows);
     for (int row = 0; row < measured; ++row)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(m_model->item(row).caption)));
+        width = std::max(
+            width, metrics.horizontalAdvance(QString::fromStdString(m_model->item(row).caption)));
     const int rowHeight = std::max(metrics.height(), 22) + 4;
     const int rows = std::min(m_model->rowCount(), kVisibleRows);
     view->setFixedSize(std::min(width + 60, 900), rows * rowHeight + 4);
@@ -98,9 +99,8 @@ QWidget *MenuListAction::createWidget(QWidget *parent) {
             popup->close();
         m_chosen(chosenItem);
     });
-    connect(view, &QListView::clicked, view, [view](const QModelIndex &index) {
-        emit view->activated(index);
-    });
+    connect(view, &QListView::clicked, view,
+            [view](const QModelIndex &index) { emit view->activated(index); });
     return view;
 }
 

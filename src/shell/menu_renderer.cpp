@@ -17,7 +17,7 @@ constexpr size_t kLongRun = 300;
 MenuRenderer::MenuRenderer(QtDesktop &desktop, FillEntries fill, Chosen chosen)
     : m_desktop(desktop)
     , m_fill(std::move(fill))
-    , m_chosen(std::move(chosen)) {}
+    , m_chosen(std::move(chosen)) { }
 
 void MenuRenderer::Render(QMenu &menu, const MenuItem &root) {
     // Submenus of the previous opening go with their parent actions.

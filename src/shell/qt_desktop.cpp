@@ -28,7 +28,7 @@ std::string toUtf8(const QString &text) {
 } // namespace
 
 QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon)
-    : m_trayIcon(trayIcon) {}
+    : m_trayIcon(trayIcon) { }
 
 std::string QtDesktop::ClipboardText() {
     return toUtf8(QApplication::clipboard()->text(QClipboard::Clipboard));
@@ -71,8 +71,8 @@ std::string QtDesktop::InputText(const std::string &caption, const std::string &
 
 std::optional<std::string> QtDesktop::ChooseFileToOpen(const std::string &folder,
                                                        const std::string &filter) {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), fromUtf8(folder),
-                                                        QtFilter(filter));
+    const QString chosen
+        = QFileDialog::getOpenFileName(nullptr, QString(), fromUtf8(folder), QtFilter(filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return toUtf8(chosen);

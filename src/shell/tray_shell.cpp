@@ -39,7 +39,8 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
             });
 
     m_tmrClip.setInterval(kClipboardPollMilliseconds);
-    connect(&m_tmrClip, &QTimer::timeout, this, [this] { guard([this] { m_main.tmrClipTimer(); }); });
+    connect(&m_tmrClip, &QTimer::timeout, this,
+            [this] { guard([this] { m_main.tmrClipTimer(); }); });
     connect(&m_tmrAutoSave, &QTimer::timeout, this,
             [this] { guard([this] { m_main.tmrAutoSaveTimer(); }); });
     m_uniqueTimer.setInterval(kHandOverPollMilliseconds);

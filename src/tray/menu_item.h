@@ -50,11 +50,11 @@ enum class MenuCommand {
 enum class EntrySubmenu { None, Edit, Delete, CopyTo, ExportTo, Execute };
 
 struct MenuItem {
-    std::string name;    // the component's name where it has one ("mnuRecent")
+    std::string name; // the component's name where it has one ("mnuRecent")
     std::string caption; // "&" marks the access key; "-" makes a separator
-    std::string hint;    // payload: a file, a GUID, a category, a URL
-    int tag = 0;         // payload: an entry or history slot
-    int picture = -1;    // index of the menu's picture roles; -1 for none
+    std::string hint; // payload: a file, a GUID, a category, a URL
+    int tag = 0; // payload: an entry or history slot
+    int picture = -1; // index of the menu's picture roles; -1 for none
     std::string shortcut;
     bool enabled = true;
     bool isDefault = false; // drawn in bold

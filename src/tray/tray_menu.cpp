@@ -60,8 +60,8 @@ MenuItem historyMenu(const TrayMenuSource &source) {
     return menu;
 }
 
-MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *caption,
-                 int picture, MenuCommand command) {
+MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *caption, int picture,
+                 MenuCommand command) {
     MenuItem menu = submenu(name, caption, picture);
     for (const std::string &url : source.urls) {
         MenuItem item;
@@ -167,9 +167,8 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
         if (!entry.InUse())
             continue;
         MenuItem item = entryItem(which, entry, slot);
-        const auto found = entry.Category().empty()
-            ? byName.end()
-            : byName.find(AsciiUpperCase(entry.Category()));
+        const auto found = entry.Category().empty() ? byName.end()
+                                                    : byName.find(AsciiUpperCase(entry.Category()));
         if (found != byName.end())
             children[found->second].children.push_back(std::move(item));
         else
@@ -192,10 +191,14 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(Separator());
 
     MenuItem file = submenu("", "&File", 4);
-    file.children = {ActionItem(MenuCommand::FileNew),  Separator(),
-                     ActionItem(MenuCommand::FileOpen), Separator(),
-                     ActionItem(MenuCommand::FileSave), ActionItem(MenuCommand::FileSaveAs),
-                     Separator(),                       ActionItem(MenuCommand::ApplicationExit)};
+    file.children = {ActionItem(MenuCommand::FileNew),
+                     Separator(),
+                     ActionItem(MenuCommand::FileOpen),
+                     Separator(),
+                     ActionItem(MenuCommand::FileSave),
+                     ActionItem(MenuCommand::FileSaveAs),
+                     Separator(),
+                     ActionItem(MenuCommand::ApplicationExit)};
     root.children.push_back(std::move(file));
     root.children.push_back(recentMenu(source));
     root.children.push_back(Separator());

@@ -23,7 +23,7 @@ struct TrayMenuSource {
     const StringList &recentFiles; // the configuration's "MRU", read afresh
     const std::string &libraryFileName;
     const std::string &fileNameCaption; // mnuFilename's caption, kept by the main object
-    const std::string &clipboardText;   // its history slot is drawn in bold
+    const std::string &clipboardText; // its history slot is drawn in bold
 };
 
 MenuItem BuildTrayMenu(const TrayMenuSource &source);

@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kBufferSize = 524287;
 
 std::string resolveTarget(const std::string &fileName) {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         std::error_code error;
         const auto resolved = std::filesystem::weakly_canonical(fileName, error);
@@ -32,7 +32,7 @@ std::string resolveTarget(const std::string &fileName) {
 } // namespace
 
 AtomicFile::AtomicFile(std::string fileName)
-    : m_fileName(std::move(fileName)) {}
+    : m_fileName(std::move(fileName)) { }
 
 AtomicFile::~AtomicFile() {
     discard();
@@ -41,7 +41,7 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::open() {
     discard();
     m_target = resolveTarget(m_fileName);
-    struct stat info {};
+    struct stat info { };
     m_targetExists = ::stat(m_target.c_str(), &info) == 0;
     if (m_targetExists && S_ISDIR(info.st_mode))
         throw IoError(m_fileName, "it is a folder");
@@ -51,8 +51,8 @@ void AtomicFile::open() {
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0) {
         const int error = errno;
-        throw IoError(m_fileName, "cannot create a temporary file in its folder: "
-                                      + ErrnoText(error));
+        throw IoError(m_fileName,
+                      "cannot create a temporary file in its folder: " + ErrnoText(error));
     }
     m_tempName = pattern;
     m_buffer.resize(kBufferSize);
@@ -144,7 +144,7 @@ void AtomicFile::Copy(const std::string &source, const std::string &target) {
     if (!bytes)
         throw IoError(source, "no such file");
     WriteAll(target, bytes->Bytes());
-    struct stat info {};
+    struct stat info { };
     if (::stat(source.c_str(), &info) == 0) {
         const timespec times[2] = {info.st_atim, info.st_mtim};
         ::utimensat(AT_FDCWD, target.c_str(), times, 0);

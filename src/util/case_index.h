@@ -80,7 +80,8 @@ public:
         size_t hole = static_cast<size_t>(slot - m_slots.data());
         for (size_t j = (hole + 1) & mask; m_slots[j].id != npos; j = (j + 1) & mask) {
             const size_t home = m_slots[j].hash & mask;
-            const bool movable = (j > hole) ? (home <= hole || home > j) : (home <= hole && home > j);
+            const bool movable
+                = (j > hole) ? (home <= hole || home > j) : (home <= hole && home > j);
             if (movable) {
                 m_slots[hole] = m_slots[j];
                 hole = j;

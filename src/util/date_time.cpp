@@ -92,8 +92,8 @@ std::string DateTimeFormats::DateTimeText(TimePoint moment) const {
 }
 
 std::string DateTimeFormats::DayName(TimePoint moment) const {
-    static const char *const english[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                          "Thursday", "Friday", "Saturday"};
+    static const char *const english[]
+        = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
     std::tm fields {};
     ::localtime_r(&seconds, &fields);

@@ -7,7 +7,7 @@ namespace fern {
 IoError::IoError(std::string fileName, std::string reason)
     : std::runtime_error("\"" + fileName + "\": " + reason)
     , m_fileName(std::move(fileName))
-    , m_reason(std::move(reason)) {}
+    , m_reason(std::move(reason)) { }
 
 std::string ErrnoText(int error) {
     return std::strerror(error);

@@ -19,7 +19,7 @@ public:
     LinesView() = default;
     LinesView(std::string_view joined, uint32_t count)
         : m_joined(joined)
-        , m_count(count) {}
+        , m_count(count) { }
 
     class Iterator {
     public:

@@ -34,7 +34,7 @@ std::optional<MappedFile> MappedFile::Open(const std::string &fileName) {
         throw IoError(fileName, "cannot open: " + ErrnoText(error));
     }
     const Descriptor closer {fd};
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         throw IoError(fileName, "cannot read: " + ErrnoText(errno));
     if (S_ISDIR(info.st_mode))

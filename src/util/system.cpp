@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <ctime>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace fern {
@@ -166,7 +166,8 @@ std::string CreateGuidText() {
 uint64_t MillisecondsSinceBoot() {
     timespec since {};
     ::clock_gettime(CLOCK_BOOTTIME, &since);
-    return static_cast<uint64_t>(since.tv_sec) * 1000 + static_cast<uint64_t>(since.tv_nsec) / 1000000;
+    return static_cast<uint64_t>(since.tv_sec) * 1000
+        + static_cast<uint64_t>(since.tv_nsec) / 1000000;
 }
 
 std::string GetTempDir() {
@@ -218,7 +219,7 @@ bool FindFilesRecursive(const std::string &folder, StringList &list, std::string
         if (name.empty() || name.front() == '.') // hidden, "." and ".."
             continue;
         const std::string path = base + name;
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) != 0) {
             ok = false;
             break;
@@ -280,8 +281,7 @@ void RunProgram(const std::string &program, std::string_view parameters, int sho
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     int error = 0;
     ssize_t got = 0;
     do {

@@ -13,13 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QWidgetAction>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <functional>
@@ -105,7 +105,9 @@ void ShellTest::inputReturnsTheTextOnlyOnOk() {
         QCOMPARE(edit->text(), QString("start"));
         const int result = runWith(dialog, [&] {
             edit->setText("  spaced  ");
-            dialog.findChild<QDialogButtonBox *>("ButtonPanel1")->button(QDialogButtonBox::Ok)->click();
+            dialog.findChild<QDialogButtonBox *>("ButtonPanel1")
+                ->button(QDialogButtonBox::Ok)
+                ->click();
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.text(), QString("  spaced  "));
@@ -184,8 +186,9 @@ void ShellTest::longRunsBecomeAScrollingList() {
     QSystemTrayIcon tray;
     QtDesktop desktop(tray);
     std::vector<MenuItem> chosen;
-    MenuRenderer renderer(desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); },
-                          [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(
+        desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); },
+        [&](const MenuItem &item) { chosen.push_back(item); });
     MenuItem category;
     category.caption = "Work";
     category.hint = "Work";
@@ -227,7 +230,8 @@ void ShellTest::messageTextsOnScreen() {
     QCOMPARE(QtDesktop::DisplayText("a.fernNest\n\rThat file doesn't exist!"),
              QString("a.fernNest\nThat file doesn't exist!"));
     QCOMPARE(QtDesktop::DisplayText("one\r\ntwo\rthree"), QString("one\ntwo\nthree"));
-    QCOMPARE(QtDesktop::QtFilter("fernNest File|*.fernNest"), QString("fernNest File (*.fernNest)"));
+    QCOMPARE(QtDesktop::QtFilter("fernNest File|*.fernNest"),
+             QString("fernNest File (*.fernNest)"));
 }
 
 int main(int argc, char **argv) {

@@ -58,7 +58,7 @@ public:
     std::vector<Warning> warnings;
 
     // Scripted answers, consumed in order; running out is a test error.
-    std::deque<int> answers;                       // mrYes, mrNo, mrCancel
+    std::deque<int> answers; // mrYes, mrNo, mrCancel
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
     std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
     TimePoint now;

@@ -63,10 +63,8 @@ TEST_F(AppSettingsTest, AutoSaveIntervalInMinutes) {
         const char *stored;
         int32_t interval;
     } cases[] = {
-        {"0", 0},
-        {"2", 120000},
-        {"five", 300000},
-        {"100000", INT32_MAX}, // would overflow: the longest interval instead
+        {"0", 0},         {"2", 120000},
+        {"five", 300000}, {"100000", INT32_MAX}, // would overflow: the longest interval instead
         {"-1", -60000},
     };
     for (const auto &c : cases) {

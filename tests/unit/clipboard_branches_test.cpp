@@ -18,7 +18,8 @@ using test::WriteWholeFile;
 // The program started on a library file, with the options of a test.
 class BranchesTest : public testing::Test {
 protected:
-    void start(const std::string &options, const std::string &library = "[Contents]\r\nCount=0\r\n") {
+    void start(const std::string &options,
+               const std::string &library = "[Contents]\r\nCount=0\r\n") {
         std::filesystem::create_directories(home.file("config/Fern"));
         WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options);
         WriteWholeFile(libraryFile, library);
@@ -143,14 +144,14 @@ TEST_F(CatcherTest, LineFeedsMakeTheSecondKeywordAddAgain) {
 
 TEST_F(CatcherTest, LongTextGetsAShortTitle) {
     copy("invoice " + std::string(22, 'x'));
-    EXPECT_EQ(titles()[0], "Keyword: [invoice] Auto Added (09:07:03) - invoice " +
-                               std::string(17, 'x') + "...");
+    EXPECT_EQ(titles()[0],
+              "Keyword: [invoice] Auto Added (09:07:03) - invoice " + std::string(17, 'x') + "...");
 }
 
 TEST_F(CatcherTest, FullTableWarnsForEachKeywordAndStillSaves) {
     for (int i = 0; i < EntryTable::kSlotCount; ++i)
         main.Entries().Edit(i).Fill("e", 0, LineList::FromList({std::to_string(i)}).View(), "", "",
-                               "{G" + std::to_string(i) + "}");
+                                    "{G" + std::to_string(i) + "}");
     copy("invoice and order");
     ASSERT_EQ(desktop.warnings.size(), 2u);
     EXPECT_EQ(desktop.warnings[0].message, "Unable to assign, not enough id's available!");

@@ -17,9 +17,9 @@ using test::ScopedEnv;
 using test::TempDir;
 using test::WriteWholeFile;
 
-constexpr const char *kTagged =
-    "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n"
-    "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
+constexpr const char *kTagged
+    = "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n"
+      "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
 
 class DocumentCommandsTest : public testing::Test {
 protected:
@@ -52,8 +52,9 @@ TEST_F(DocumentCommandsTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
     main.ResetLibrary("");
     desktop.chosenFiles = {std::nullopt};
     main.actFileSaveExecute();
-    EXPECT_EQ(desktop.log.back(), "ChooseFileToSave|" + main.Settings().LastDir +
-                                      "|fernNest File|*.fernNest|.fernNest");
+    EXPECT_EQ(desktop.log.back(),
+              "ChooseFileToSave|" + main.Settings().LastDir
+                  + "|fernNest File|*.fernNest|.fernNest");
     EXPECT_TRUE(desktop.balloons.empty());
     EXPECT_EQ(main.Settings().LibraryFileName, "");
 }

@@ -24,8 +24,7 @@ StringList linesOf(const IniStore &store, std::string_view section) {
 TEST(CountedListTest, RoundTripAndLayout) {
     IniStore store = IniStore::FromBytes("");
     WriteCountedList(store, "URLList", {"http://a", "", "ftp://b"});
-    EXPECT_EQ(linesOf(store, "URLList"),
-              (StringList {"Count=3", "1=http://a", "2=", "3=ftp://b"}));
+    EXPECT_EQ(linesOf(store, "URLList"), (StringList {"Count=3", "1=http://a", "2=", "3=ftp://b"}));
     StringList list {"kept"};
     ReadCountedList(store, "urllist", list, "x");
     EXPECT_EQ(list, (StringList {"kept", "http://a", "", "ftp://b"}));
@@ -146,8 +145,9 @@ TEST(LineBlockTest, StaleLinesOfALongerBlockStayButAreNotRead) {
     IniStore store = IniStore::FromBytes("");
     WriteLineBlock(store, "E", "Clip", {"1", "2", "3", "4", "5"});
     WriteLineBlock(store, "E", "Clip", {"one", ""});
-    EXPECT_EQ(linesOf(store, "E"), (StringList {"ClipCount=2", "ClipLine0=one", "ClipLine1=",
-                                                "ClipLine2=3", "ClipLine3=4", "ClipLine4=5"}));
+    EXPECT_EQ(linesOf(store, "E"),
+              (StringList {"ClipCount=2", "ClipLine0=one", "ClipLine1=", "ClipLine2=3",
+                           "ClipLine3=4", "ClipLine4=5"}));
     StringList lines {"old"};
     ReadLineBlock(store, "E", "Clip", lines);
     EXPECT_EQ(lines, (StringList {"one", ""}));
@@ -225,10 +225,10 @@ TEST_F(RecentFilesTest, MissingFilesAreDropped) {
 TEST_F(RecentFilesTest, MissingNewFileLeavesAnUnchangedListUnwritten) {
     const std::string a = existing("a.fernNest");
     storeRecent({a});
-    struct stat before {};
+    struct stat before { };
     ::stat(config.c_str(), &before);
     AddRecentFile(config, "MRU", dir.file("missing.fernNest"), 35);
-    struct stat after {};
+    struct stat after { };
     ::stat(config.c_str(), &after);
     EXPECT_EQ(recent(), StringList {a});
     EXPECT_EQ(before.st_ino, after.st_ino);

@@ -20,7 +20,7 @@ using test::TempDir;
 using test::WriteWholeFile;
 
 ino_t inodeOf(const std::string &path) {
-    struct stat info {};
+    struct stat info { };
     ::stat(path.c_str(), &info);
     return info.st_ino;
 }
@@ -100,8 +100,11 @@ TEST(IniStoreReadTest, ByteOrderMarkSkippedAndNeverWritten) {
 }
 
 TEST(IniStoreReadTest, DosEndOfFileByteIsAnOrdinaryByte) {
-    const IniStore store = IniStore::FromBytes("[A]\r\nk=a\x1A" "b\r\nm=c\r\n");
-    EXPECT_EQ(store.ReadString("A", "k", "-"), "a\x1A" "b");
+    const IniStore store = IniStore::FromBytes("[A]\r\nk=a\x1A"
+                                               "b\r\nm=c\r\n");
+    EXPECT_EQ(store.ReadString("A", "k", "-"),
+              "a\x1A"
+              "b");
     EXPECT_EQ(store.ReadString("A", "m", "-"), "c");
 }
 
@@ -130,8 +133,9 @@ TEST(IniStoreWriteTest, AppendsKeysAndSectionsAtTheEnd) {
     store.WriteBool("C", "yes", true);
     store.WriteBool("C", "no", false);
     EXPECT_TRUE(store.Changed());
-    EXPECT_EQ(store.ToBytes(), "[A]\r\nk=1\r\nnew=2\r\n\r\n[B]\r\nx=1\r\n\r\n"
-                               "[C]\r\nc=3\r\nn=-5\r\nyes=1\r\nno=0\r\n\r\n");
+    EXPECT_EQ(store.ToBytes(),
+              "[A]\r\nk=1\r\nnew=2\r\n\r\n[B]\r\nx=1\r\n\r\n"
+              "[C]\r\nc=3\r\nn=-5\r\nyes=1\r\nno=0\r\n\r\n");
 }
 
 TEST(IniStoreWriteTest, SameValueLeavesTheStoreUnchanged) {
@@ -291,8 +295,8 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
         const std::string now = ReadWholeFile(path);
-        ASSERT_TRUE(now == first || now == second) << "round " << round << ": a mixed file of "
-                                                   << now.size() << " bytes";
+        ASSERT_TRUE(now == first || now == second)
+            << "round " << round << ": a mixed file of " << now.size() << " bytes";
     }
 }
 
@@ -371,12 +375,13 @@ TEST(IniStoreWriteTest, WriteStringsIsWriteStringInTurn) {
         for (int i = static_cast<int>(random() % 6); i > 0; --i) {
             text += random() % 7 == 0 ? std::string(";note")
                                       : std::string(keys[random() % std::size(keys)]) + "="
-                                            + values[random() % std::size(values)];
+                    + values[random() % std::size(values)];
             text += "\r\n";
         }
         IniStore::KeyValues pairs;
         for (int i = static_cast<int>(random() % 4); i > 0; --i)
-            pairs.emplace_back(keys[random() % std::size(keys)], values[random() % std::size(values)]);
+            pairs.emplace_back(keys[random() % std::size(keys)],
+                               values[random() % std::size(values)]);
 
         IniStore oneByOne = IniStore::FromBytes(text);
         for (const auto &[key, value] : pairs)

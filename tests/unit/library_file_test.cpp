@@ -13,8 +13,8 @@
 namespace fern {
 namespace {
 
-void fill(ClipEntry &slot, std::string_view title, const StringList &lines,
-          std::string_view guid, uint8_t type = 1) {
+void fill(ClipEntry &slot, std::string_view title, const StringList &lines, std::string_view guid,
+          uint8_t type = 1) {
     slot.Fill(title, type, LineList::FromList(lines).View(), "Work", "A,B", guid);
 }
 
@@ -31,13 +31,14 @@ TEST(LibraryFileTest, SaveThenLoadPacksEntriesIntoTheLowestSlots) {
 
     StringList contents;
     ReadCountedList(store, "Contents", contents, "");
-    EXPECT_EQ(contents, (StringList {"{33333333-0000-4000-8000-000000000003}",
-                                     "{77777777-0000-4000-8000-000000000007}"}));
+    EXPECT_EQ(contents,
+              (StringList {"{33333333-0000-4000-8000-000000000003}",
+                           "{77777777-0000-4000-8000-000000000007}"}));
     StringList section;
     store.ReadSectionLines("{77777777-0000-4000-8000-000000000007}", section);
-    EXPECT_EQ(section, (StringList {"Title=Seven", "Type=1", "Category=Work", "Tags=A,B",
-                                    "GUID={77777777-0000-4000-8000-000000000007}",
-                                    "ClipCount=0"}));
+    EXPECT_EQ(section,
+              (StringList {"Title=Seven", "Type=1", "Category=Work", "Tags=A,B",
+                           "GUID={77777777-0000-4000-8000-000000000007}", "ClipCount=0"}));
 
     EntryTable loaded;
     const auto result = ReadLibrary(IniStore::FromBytes(store.ToBytes()), loaded);
@@ -96,13 +97,13 @@ TEST(LibraryFileTest, UnchangedLibraryLeavesTheStoreUnchanged) {
 
 TEST(LibraryFileTest, OlderLayout) {
     EntryTable table;
-    const auto result = readInto(
-        "[Contents]\r\nCount=-1\r\n"
-        "[Contents_0]\r\nTitle=Zero\r\nGUID={Z}\r\nClipCount=1\r\nClipLine0=z\r\n"
-        "[Contents_5]\r\nTitle=Five\r\nType=0\r\n"
-        "[Contents_6]\r\nTitle=\r\nGUID={EMPTYTITLE}\r\n"
-        "[Contents_7]\r\nGUID={NOTITLE}\r\n",
-        table);
+    const auto result
+        = readInto("[Contents]\r\nCount=-1\r\n"
+                   "[Contents_0]\r\nTitle=Zero\r\nGUID={Z}\r\nClipCount=1\r\nClipLine0=z\r\n"
+                   "[Contents_5]\r\nTitle=Five\r\nType=0\r\n"
+                   "[Contents_6]\r\nTitle=\r\nGUID={EMPTYTITLE}\r\n"
+                   "[Contents_7]\r\nGUID={NOTITLE}\r\n",
+                   table);
     EXPECT_EQ(result.layout, LibraryReadResult::Layout::Older);
     EXPECT_EQ(table[0].Title(), "Zero");
     EXPECT_EQ(table[0].GUID(), "{Z}");
@@ -174,7 +175,8 @@ TEST(LibraryFileTest, DamagedFiles) {
         {"huge count", "[Contents]\r\nCount=2000000000\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n", {"A"}},
         {"negative count", "[Contents]\r\nCount=-5\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n", {}},
         {"listed GUID without section",
-         "[Contents]\r\nCount=2\r\n1={MISSING}\r\n2={B}\r\n[{B}]\r\nTitle=B\r\n", {"B"}},
+         "[Contents]\r\nCount=2\r\n1={MISSING}\r\n2={B}\r\n[{B}]\r\nTitle=B\r\n",
+         {"B"}},
         {"section without title",
          "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n[{A}]\r\nTags=x\r\n[{B}]\r\nTitle=B\r\n",
          {"B"}},

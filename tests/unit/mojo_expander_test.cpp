@@ -146,7 +146,8 @@ TEST_F(MojoExpanderTest, DoublingInclusionStopsAtTheTotalLimit) {
     WriteWholeFile(dir.file("l20.txt"), "leaf");
     const std::string result = expand("#INCLUDE=l0.txt#");
     size_t leaves = 0;
-    for (size_t pos = result.find("leaf"); pos != std::string::npos; pos = result.find("leaf", pos + 1))
+    for (size_t pos = result.find("leaf"); pos != std::string::npos;
+         pos = result.find("leaf", pos + 1))
         ++leaves;
     EXPECT_GT(leaves, 0u);
     EXPECT_LE(leaves, 1000u);

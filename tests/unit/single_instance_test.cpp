@@ -45,7 +45,7 @@ TEST_F(SingleInstanceTest, SocketLivesInAPrivateFolder) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
     const std::string fallback = SingleInstance::SocketPath("29062023");
     EXPECT_EQ(fallback, "/tmp/fernNest-" + std::to_string(::geteuid()) + "/fernNest-29062023");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(("/tmp/fernNest-" + std::to_string(::geteuid())).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
@@ -99,7 +99,7 @@ TEST_F(SingleInstanceTest, SocketIsRemovedOnExit) {
     {
         SingleInstance running(path);
         ASSERT_TRUE(running.Listen());
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
     }

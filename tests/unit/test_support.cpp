@@ -13,7 +13,8 @@
 namespace fern::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fernnest-test-XXXXXX").string();
+    std::string pattern
+        = (std::filesystem::temp_directory_path() / "fernnest-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
@@ -50,7 +51,7 @@ bool PathExists(const std::string &path) {
 }
 
 unsigned FileMode(const std::string &path) {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         throw std::runtime_error("cannot stat " + path);
     return info.st_mode & 07777;

@@ -20,7 +20,7 @@ void PrintTo(const ReplaceCase &c, std::ostream *out) {
     *out << c.name;
 }
 
-class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> { };
 
 TEST_P(ReplaceTest, Replaces) {
     const ReplaceCase &c = GetParam();
@@ -52,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase {"CyrillicFind", "привет ПРИВЕТ", "Привет", "hi", kAllNoCase, "hi hi"},
         // Simple case mapping: the dotless i upper-cases to I, so it matches I.
         ReplaceCase {"DotlessI", "ı", "I", "x", kAllNoCase, "x"},
-        ReplaceCase {"InvalidBytesMatchThemselves", "a\xFF" "b\xFF", "\xFF", "X", kAllNoCase,
-                     "aXbX"},
+        ReplaceCase {"InvalidBytesMatchThemselves",
+                     "a\xFF"
+                     "b\xFF",
+                     "\xFF", "X", kAllNoCase, "aXbX"},
         ReplaceCase {"InvalidByteIsNotALetter", "\xFF\xC3\xBF", "\xC3\xBF", "y", kAllNoCase,
                      "\xFFy"},
         ReplaceCase {"TagAmongNonAscii", "ä#a#ä#A#", "#A#", "!", kAllNoCase, "ä!ä!"},
@@ -88,9 +90,14 @@ TEST(TextTest, SplitTextOfEmptyTextKeepsTheList) {
 
 TEST(TextTest, FormatThousands) {
     const std::pair<int32_t, const char *> cases[] = {
-        {0, "0"},         {999, "999"},           {1000, "1,000"},
-        {123456, "123,456"}, {100000, "100,000"}, {1234567, "1,234,567"},
-        {INT32_MAX, "2,147,483,647"}, {-1234, "-1,234"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {123456, "123,456"},
+        {100000, "100,000"},
+        {1234567, "1,234,567"},
+        {INT32_MAX, "2,147,483,647"},
+        {-1234, "-1,234"},
     };
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(FormatThousands(value), expected) << value;
@@ -126,14 +133,8 @@ TEST(TextTest, LinesOfAText) {
         std::string text;
         StringList lines;
     } cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\nb\rc", {"a", "b", "c"}},
-        {"a\r\n", {"a"}},
-        {"\r\n", {""}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"a\n\rb", {"a", "", "b"}},
+        {"", {}},         {"a", {"a"}},   {"a\r\nb", {"a", "b"}},   {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\n", {"a"}}, {"\r\n", {""}}, {"a\r\n\r\n", {"a", ""}}, {"a\n\rb", {"a", "", "b"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TextLines(c.text), c.lines) << testing::PrintToString(c.text);
@@ -146,14 +147,18 @@ TEST(TextTest, ParseInteger) {
         const char *text;
         std::optional<int32_t> value;
     } cases[] = {
-        {"0x1F", 31},      {"0X1F", 31},          {"$1F", 31},      {"$ff", 255},
-        {"12abc", {}},     {"", {}},              {"99999999999", {}},
-        {" 42", 42},       {"\t7", 7},            {"-5", -5},       {"+7", 7},
-        {"2147483647", INT32_MAX},               {"2147483648", {}},
-        {"-2147483648", INT32_MIN},              {"-2147483649", {}},
-        {"$7FFFFFFF", INT32_MAX},                {"$80000000", {}},
-        {"$", {}},         {"-", {}},             {"0x", {}},       {"1 ", {}},
-        {"0x-5", {}},      {"true", {}},          {"007", 7},
+        {"0x1F", 31},        {"0X1F", 31},
+        {"$1F", 31},         {"$ff", 255},
+        {"12abc", {}},       {"", {}},
+        {"99999999999", {}}, {" 42", 42},
+        {"\t7", 7},          {"-5", -5},
+        {"+7", 7},           {"2147483647", INT32_MAX},
+        {"2147483648", {}},  {"-2147483648", INT32_MIN},
+        {"-2147483649", {}}, {"$7FFFFFFF", INT32_MAX},
+        {"$80000000", {}},   {"$", {}},
+        {"-", {}},           {"0x", {}},
+        {"1 ", {}},          {"0x-5", {}},
+        {"true", {}},        {"007", 7},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;

@@ -18,13 +18,13 @@ using test::ScopedEnv;
 using test::TempDir;
 using test::WriteWholeFile;
 
-constexpr const char *kLibraryText =
-    "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n"
-    "[{A}]\r\nTitle=Alpha\r\nType=1\r\nCategory=Work\r\nTags=X\r\nGUID={A}\r\nClipCount=2\r\n"
-    "ClipLine0=first\r\nClipLine1=second\r\n"
-    "[{B}]\r\nTitle=Beta\r\nType=0\r\nCategory=\r\nTags=\r\nGUID={B}\r\nClipCount=0\r\n"
-    "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n"
-    "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n";
+constexpr const char *kLibraryText
+    = "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n"
+      "[{A}]\r\nTitle=Alpha\r\nType=1\r\nCategory=Work\r\nTags=X\r\nGUID={A}\r\nClipCount=2\r\n"
+      "ClipLine0=first\r\nClipLine1=second\r\n"
+      "[{B}]\r\nTitle=Beta\r\nType=0\r\nCategory=\r\nTags=\r\nGUID={B}\r\nClipCount=0\r\n"
+      "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n"
+      "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n";
 
 class TfrmMainTest : public testing::Test {
 protected:
@@ -167,10 +167,10 @@ TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
     const std::string path = library("lib.fernNest");
     main.FormCreate({path});
     main.SaveLibraryFile(path);
-    struct stat before {};
+    struct stat before { };
     ::stat(path.c_str(), &before);
     main.SaveLibraryFile(path);
-    struct stat after {};
+    struct stat after { };
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
@@ -256,8 +256,8 @@ TEST_F(PollCycleTest, IdleTickReadsAndComparesOnly) {
     copy("something");
     desktop.ClearLog();
     main.tmrClipTimer();
-    EXPECT_EQ(desktop.log, (std::vector<std::string> {"SetFileNameCaption|Clip.fernNest",
-                                                      "ClipboardText"}));
+    EXPECT_EQ(desktop.log,
+              (std::vector<std::string> {"SetFileNameCaption|Clip.fernNest", "ClipboardText"}));
 }
 
 TEST_F(PollCycleTest, CaptionFollowsTheCurrentFileOnEveryTick) {
@@ -285,7 +285,7 @@ TEST_F(PollCycleTest, RingWrapsAfter1025Changes) {
     EXPECT_EQ(main.History().PreviousHistoryText(), "");
 }
 
-class ShutdownTest : public TfrmMainTest {};
+class ShutdownTest : public TfrmMainTest { };
 
 TEST_F(ShutdownTest, AutoSaveOnSavesTheLibraryAndWritesTheConfiguration) {
     const std::string path = library("lib.fernNest");

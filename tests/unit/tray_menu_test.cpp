@@ -50,19 +50,38 @@ protected:
 TEST_F(TrayMenuTest, Skeleton) {
     const MenuItem root = build();
     EXPECT_EQ(captions(root.children),
-              (StringList {"work.fernNest", "-", "&File", "&Recent", "-", "&Tools", "-",
-                           "URL L&ist", "Launch U&RL", "-", "&History", "&Last History Entry",
-                           "-", "&Add from Current", "Ad&d New Entry", "Add fr&om File", "-",
-                           "&Edit", "&Delete", "&Copy to...", "E&xport To...", "Exec&ute", "-",
+              (StringList {"work.fernNest",
+                           "-",
+                           "&File",
+                           "&Recent",
+                           "-",
+                           "&Tools",
+                           "-",
+                           "URL L&ist",
+                           "Launch U&RL",
+                           "-",
+                           "&History",
+                           "&Last History Entry",
+                           "-",
+                           "&Add from Current",
+                           "Ad&d New Entry",
+                           "Add fr&om File",
+                           "-",
+                           "&Edit",
+                           "&Delete",
+                           "&Copy to...",
+                           "E&xport To...",
+                           "Exec&ute",
+                           "-",
                            "E&xit"}));
     EXPECT_FALSE(root.children[0].enabled); // mnuFilename
     EXPECT_EQ(captions(root.children[2].children),
               (StringList {"&New", "-", "&Open", "-", "&Save", "Save &As...", "-", "E&xit"}));
-    EXPECT_EQ(captions(root.children[5].children),
-              (StringList {"&Viewer", "Clear Clipboard Te&xt", "-", "S&earch Entries", "-",
-                           "&Keyword Editor", "URL &Manager", "&Mojo Tag Editor",
-                           "Auto Chan&ge Manager", "Category Manager", "-", "&Settings", "-",
-                           "&Contents", "Abou&t"}));
+    EXPECT_EQ(
+        captions(root.children[5].children),
+        (StringList {"&Viewer", "Clear Clipboard Te&xt", "-", "S&earch Entries", "-",
+                     "&Keyword Editor", "URL &Manager", "&Mojo Tag Editor", "Auto Chan&ge Manager",
+                     "Category Manager", "-", "&Settings", "-", "&Contents", "Abou&t"}));
     const MenuItem &saveAs = root.children[2].children[5];
     EXPECT_EQ(saveAs.shortcut, "F12");
     EXPECT_EQ(saveAs.picture, 6);

@@ -12,8 +12,9 @@
 namespace fern {
 
 TfrmAsk::TfrmAsk(const QString &message, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmAsk");
     setWindowTitle("Question");
     setFixedSize(457, 122);
@@ -46,7 +47,8 @@ TfrmAsk::TfrmAsk(const QString &message, QWidget *parent)
     panel1->setObjectName("Panel1");
     panel1->setFrameShape(QFrame::Box);
     panel1->setFixedHeight(34);
-    auto *yes = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), tr("&Yes"), panel1);
+    auto *yes
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), tr("&Yes"), panel1);
     yes->setObjectName("BitBtn1");
     yes->setFixedSize(75, 30);
     yes->setDefault(true);

@@ -11,15 +11,15 @@ namespace fern {
 
 TfrmDLGInput::TfrmDLGInput(const QString &caption, const QString &prompt, const QString &initial,
                            QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmDLGInput");
     setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     setFixedSize(421, 65);
 
-    auto *label = new QLabel(prompt.isEmpty() ? QString(" Enter Text:   ")
-                                              : " " + prompt + "  ",
-                             this);
+    auto *label
+        = new QLabel(prompt.isEmpty() ? QString(" Enter Text:   ") : " " + prompt + "  ", this);
     label->setObjectName("StaticText1");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Box);

@@ -11,8 +11,9 @@
 namespace fern {
 
 TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmDLGWarning");
     setWindowTitle(title);
     setFixedSize(438, 170);
