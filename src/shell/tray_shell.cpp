@@ -58,7 +58,6 @@ TrayShell::~TrayShell() = default;
 
 void TrayShell::Start() {
     guard([this] { m_main.FormCreate(m_parameters); });
-    m_sysTray.setToolTip(m_sysTray.toolTip());
     showTrayIcon();
     if (!m_sysTray.isVisible()) {
         m_trayRetry.start();
