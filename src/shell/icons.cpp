@@ -7,6 +7,12 @@
 
 #include <cstring>
 
+// The icon is compiled into this static library; the linker keeps it only when
+// something names it.
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace fern {
 namespace {
 
@@ -85,7 +91,10 @@ QIcon MenuPicture(int picture) {
 }
 
 QIcon ApplicationIcon() {
-    static const QIcon icon(":/fernNest.svg");
+    static const QIcon icon = [] {
+        initResources();
+        return QIcon(":/fernNest.svg");
+    }();
     return icon;
 }
 

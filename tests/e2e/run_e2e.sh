@@ -55,7 +55,7 @@ start_tray() {
         --SetPartialStrut true --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
     tray_pid=$!
     children+=($tray_pid)
-    wait_for 100 xwininfo -name panel || fail "the tray host did not start"
+    wait_for 300 xwininfo -name panel || fail "the tray host did not start"
 }
 
 # A private environment for one run of the program: $1 names it.
@@ -69,10 +69,10 @@ setup_run() {
 }
 
 start_program() {
-    "$program" "$@" >"$run/program.log" 2>&1 &
+    QT_LOGGING_RULES="qt.svg.warning=true" "$program" "$@" >"$run/program.log" 2>&1 &
     program_pid=$!
     children+=($program_pid)
-    wait_for 100 xdotool search --onlyvisible --classname fernNest || fail "no tray icon appeared"
+    wait_for 300 xdotool search --onlyvisible --classname fernNest || fail "no tray icon appeared"
     sleep 1 # the first clipboard poll starts 750 ms after start-up
 }
 

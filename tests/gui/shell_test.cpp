@@ -4,6 +4,7 @@
 #include "shell/dialogs/ask_dialog.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
+#include "shell/icons.h"
 #include "shell/menu_renderer.h"
 #include "shell/qt_desktop.h"
 
@@ -45,6 +46,7 @@ private slots:
     void menuRendersTheModel();
     void longRunsBecomeAScrollingList();
     void messageTextsOnScreen();
+    void everyPictureIsThere();
 };
 
 void ShellTest::questionLayoutAndResults() {
@@ -232,6 +234,20 @@ void ShellTest::messageTextsOnScreen() {
     QCOMPARE(QtDesktop::DisplayText("one\r\ntwo\rthree"), QString("one\ntwo\nthree"));
     QCOMPARE(QtDesktop::QtFilter("fernNest File|*.fernNest"),
              QString("fernNest File (*.fernNest)"));
+}
+
+void ShellTest::everyPictureIsThere() {
+    const QImage icon = ApplicationIcon().pixmap(22, 22).toImage();
+    QVERIFY(!icon.isNull());
+    bool painted = false;
+    for (int y = 0; y < icon.height() && !painted; ++y) {
+        for (int x = 0; x < icon.width() && !painted; ++x)
+            painted = qAlpha(icon.pixel(x, y)) > 0;
+    }
+    QVERIFY(painted);
+    for (int picture : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 15, 17, 18, 19, 20, 21, 22, 23, 25,
+                        26, 27, 28, 29, 30, 31, 33, 34})
+        QVERIFY2(!MenuPicture(picture).pixmap(22, 22).isNull(), qPrintable(QString::number(picture)));
 }
 
 int main(int argc, char **argv) {
