@@ -131,6 +131,8 @@ TEST_F(SingleInstanceTest, OtherUsersAreIgnored) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot change to another user here";
     ASSERT_EQ(WEXITSTATUS(status), 0); // it did get through to the socket
     EXPECT_TRUE(pollSoon(running).empty());
 }
