@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include "util/atomic_file.h"
 #include "util/system.h"
 
 #include <sys/wait.h>
@@ -29,6 +30,13 @@ void UsePrivateConfigFolder() {
     const std::string home = GetTempDir() + "fernnest-bench-home";
     std::filesystem::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+}
+
+void WriteConfiguration(const std::string &text) {
+    const char *folder = std::getenv("XDG_CONFIG_HOME");
+    const std::string fern = std::string(folder ? folder : ".") + "/Fern";
+    std::filesystem::create_directories(fern);
+    AtomicFile::WriteAll(fern + "/fernNest.cfg", text);
 }
 
 std::optional<int> MemoryMeasureRequest(int argc, char **argv) {

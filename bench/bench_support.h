@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ void RegisterForEverySize(
 
 // The program writes its configuration: keep it away from the user's.
 void UsePrivateConfigFolder();
+// Replaces the private configuration file, for a program started after it.
+void WriteConfiguration(const std::string &text);
 
 // When the program was started as "--measure-memory N": N.
 std::optional<int> MemoryMeasureRequest(int argc, char **argv);

@@ -6,9 +6,12 @@
 #include "app/tfrm_main.h"
 #include "bench_support.h"
 #include "fake_desktop.h"
+#include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library_generator.h"
+#include "mojo/custom_mojo_tags.h"
+#include "mojo/mojo_expander.h"
 #include "ratio_reporter.h"
 #include "util/atomic_file.h"
 #include "util/system.h"
@@ -23,11 +26,24 @@ using namespace fern::bench;
 
 namespace {
 
-// A copy of the generated library with 20 rules and 10 custom tags added.
+// The texts of the copies: held by the library's last two entries, each with an
+// address and a tag to expand, so the catcher's look-up finds them at the far end.
+std::string copiedText(int which) {
+    return which == 0 ? "the quick brown fox, http://example.org/a #date#"
+                      : "the lazy brown fox, http://example.org/b #tag3#";
+}
+
+// A copy of the generated library with 20 rules and 10 custom tags added, and the
+// copied texts as the last two entries.
 std::string libraryWithRules(int entries) {
     const std::string path
         = GetTempDir() + "fernnest-bench-branches-" + std::to_string(entries) + ".fernNest";
     IniStore store = IniStore::FromBytes(LibraryText(entries));
+    for (int which = 0; which < 2; ++which) {
+        const std::string guid
+            = store.ReadString("Contents", std::to_string(entries - 1 + which), "");
+        WriteLineBlock(store, guid, "Clip", StringList {copiedText(which)});
+    }
     StringList rules;
     for (int i = 0; i < 19; ++i)
         rules.push_back("mistake" + std::to_string(i) + "|fixed" + std::to_string(i) + "|||");
@@ -50,25 +66,17 @@ struct Program {
 
 void Change_AllBranches(benchmark::State &state) {
     const int entries = static_cast<int>(state.range(0));
+    const std::string library = libraryWithRules(entries);
+    WriteConfiguration("[Options]\r\nSaveURLS=1\r\nCatcher=1\r\nAutoChange=1\r\n"
+                       "AutoChangeMacro=1\r\nNotify=1\r\n[Keywords]\r\nCount=1\r\n1=fox\r\n"
+                       "[URLList]\r\nCount=1\r\n1=http://example.org/already\r\n");
     auto program = std::make_unique<Program>();
     TfrmMain &main = program->main;
-    main.FormCreate({libraryWithRules(entries)});
-    AppSettings &settings = main.Settings();
-    settings.SaveURLS = settings.Catcher = settings.AutoChange = settings.AutoChangeMacro = true;
-    settings.Notify = true;
-    main.Lists().Keywords = {"fox"};
-    main.Lists().URLList = {"http://example.org/already"};
-    // Texts the library holds, each with an address and a tag to expand.
-    const std::string texts[] = {main.Entries()[0].Clip().Text() + "http://example.org/a #date#",
-                                 main.Entries()[1].Clip().Text() + "http://example.org/b #tag3#"};
-    // Held by the last entries, so the search for them walks the whole library.
-    main.Entries().Edit(entries - 2).SetClip(LineList::FromText(texts[0]).View());
-    main.Entries().Edit(entries - 1).SetClip(LineList::FromText(texts[1]).View());
-    main.tmrClipTimer(); // warm: the library's lists are read once here
+    main.FormCreate({library});
 
     size_t round = 0;
     for (auto _ : state) {
-        program->desktop.clipboard = texts[round++ % 2];
+        program->desktop.clipboard = copiedText(round++ % 2);
         main.tmrClipTimer();
     }
     if (main.Entries().CountInUse() != entries)
@@ -77,16 +85,17 @@ void Change_AllBranches(benchmark::State &state) {
 }
 
 void Expand_MojoAndCustomTags(benchmark::State &state) {
-    auto program = std::make_unique<Program>();
-    TfrmMain &main = program->main;
-    main.FormCreate({libraryWithRules(1000)});
+    const std::string library = libraryWithRules(1000);
+    const CustomMojoTags tags = ReadCustomMojoTags(IniStore(library));
+    const DateTimeFormats formats("en_GB");
+    const MojoEnvironment environment {std::chrono::system_clock::now(), formats, library, [] {}};
     std::string text;
     while (text.size() < 1024) {
         text += "Dear #user#, on #date# at #time# (#dayofweek#) we met; #tag"
             + std::to_string(text.size() % 10) + "# regards from #computer##comma# ";
     }
     for (auto _ : state) {
-        const std::string expanded = main.ExpandCustomMojoTags(main.ExpandMojoTags(text));
+        const std::string expanded = ExpandCustomMojoTags(ExpandMojoTags(text, environment), tags);
         benchmark::DoNotOptimize(expanded.data());
     }
 }

@@ -28,9 +28,8 @@ namespace {
 
 struct Program {
     explicit Program(int entries, bool categories) {
+        WriteConfiguration(categories ? "[Categories]\r\nCount=2\r\n1=Work\r\n2=Home\r\n" : "");
         main.FormCreate({LibraryFile(entries)});
-        if (categories)
-            main.Lists().Categories = {"Work", "Home"};
     }
     QSystemTrayIcon tray;
     QtDesktop desktop {tray};

@@ -1,11 +1,12 @@
-// The main object's commands on the library as a whole: New, Open, Save, Save
-// As, a recent file, Clear Recent Items, and the auto-save timer.
+#include "app/document_commands.h"
 
-#include "app/desktop.h"
-#include "app/tfrm_main.h"
+#include "app/library_document.h"
+#include "app/notifier.h"
+#include "library/app_settings.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/atomic_file.h"
+#include "util/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 
@@ -24,33 +25,42 @@ bool sameFile(const std::string &a, const std::string &b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-} // namespace
-
-void TfrmMain::actFileNewExecute() {
-    // The previous library is neither saved nor asked about.
-    ResetLibrary("");
-    actFileSaveAsExecute();
-    ShowNotifier("fernNest", "File Created!");
-}
-
-void TfrmMain::actFileOpenExecute() {
-    const std::string folder = AddTrailingBackslash(m_settings.LastDir);
+// The folder a file dialog starts in, made the current folder too.
+std::string enterLastFolder(const AppSettings &settings) {
+    const std::string folder = AddTrailingBackslash(settings.LastDir);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         // a folder that is gone: the dialog starts where it can
     }
-    const auto chosen = m_desktop.ChooseFileToOpen(folder, kFilter);
+    return folder;
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(Desktop &desktop, AppSettings &settings,
+                                   LibraryDocument &document, Notifier &notifier)
+    : m_desktop(desktop)
+    , m_settings(settings)
+    , m_document(document)
+    , m_notifier(notifier) { }
+
+void DocumentCommands::actFileNewExecute() {
+    // The previous library is neither saved nor asked about.
+    m_document.ResetLibrary("");
+    actFileSaveAsExecute();
+    m_notifier.ShowNotifier("fernNest", "File Created!");
+}
+
+void DocumentCommands::actFileOpenExecute() {
+    const auto chosen = m_desktop.ChooseFileToOpen(enterLastFolder(m_settings), kFilter);
     if (!chosen)
         return;
     m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(*chosen));
-    LoadLibraryFile(*chosen);
+    m_document.LoadLibraryFile(*chosen);
 }
 
-void TfrmMain::actFileSaveAsExecute() {
-    const std::string folder = AddTrailingBackslash(m_settings.LastDir);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        // a folder that is gone: the dialog starts where it can
-    }
-    const auto chosen = m_desktop.ChooseFileToSave(folder, kFilter, kExtension);
+void DocumentCommands::actFileSaveAsExecute() {
+    const auto chosen
+        = m_desktop.ChooseFileToSave(enterLastFolder(m_settings), kFilter, kExtension);
     if (!chosen)
         return;
     m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(*chosen));
@@ -63,37 +73,33 @@ void TfrmMain::actFileSaveAsExecute() {
             AtomicFile::Copy(current, *chosen);
         } catch (const IoError &) { }
     }
-    SaveLibraryFile(*chosen);
-    ShowNotifier("fernNest", ExtractFileName(*chosen) + "\nFile Saved!");
+    m_document.SaveLibraryFile(*chosen);
+    m_notifier.ShowNotifier("fernNest", ExtractFileName(*chosen) + "\nFile Saved!");
 }
 
-void TfrmMain::actFileSaveExecute() {
+void DocumentCommands::actFileSaveExecute() {
     if (m_settings.LibraryFileName.empty()) {
         actFileSaveAsExecute();
         return;
     }
-    SaveLibraryFile(m_settings.LibraryFileName);
-    ShowNotifier("fernNest", ExtractFileName(m_settings.LibraryFileName) + "\nFile Saved!");
+    m_document.SaveLibraryFile(m_settings.LibraryFileName);
+    m_notifier.ShowNotifier("fernNest",
+                            ExtractFileName(m_settings.LibraryFileName) + "\nFile Saved!");
 }
 
-void TfrmMain::mnuRecentItemClick(const std::string &path) {
+void DocumentCommands::mnuRecentItemClick(const std::string &path) {
     if (FileExists(path))
-        LoadLibraryFile(path);
+        m_document.LoadLibraryFile(path);
     else
         m_desktop.ShowWarning("fernNest", ExtractFileName(path) + "\n\rThat file does't exist!");
 }
 
-void TfrmMain::actToolsClearRecentExecute() {
+void DocumentCommands::actToolsClearRecentExecute() {
     if (m_desktop.AskQuestion("Are you sure you wish to clear the Recent Items list?") == mrNo)
         return;
     IniStore config(m_settings.ConfigFile);
     WriteCountedList(config, "MRU", {});
     config.Flush();
-}
-
-void TfrmMain::tmrAutoSaveTimer() {
-    if (!m_settings.LibraryFileName.empty() && m_settings.AutoSave)
-        SaveLibraryFile(m_settings.LibraryFileName);
 }
 
 } // namespace fern

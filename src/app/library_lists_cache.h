@@ -2,8 +2,8 @@
 
 #include "mojo/custom_mojo_tags.h"
 #include "monitor/auto_change.h"
+#include "util/file_identity.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,23 +27,15 @@ class LibraryListsCache {
 public:
     // Raises IoError when the file exists but cannot be read.
     const LibraryLists &Get(const std::string &fileName);
-    // Takes the lists from a store just flushed to its file, saving the next read.
+    // Takes the lists from a store that holds what its file holds now (just read,
+    // or just flushed), saving the next read.
     void Remember(const IniStore &store);
 
     static LibraryLists ReadLists(const IniStore &store);
 
 private:
-    struct Identity {
-        std::string fileName;
-        uint64_t device = 0;
-        uint64_t inode = 0;
-        int64_t size = 0;
-        int64_t modifiedNanoseconds = 0;
-        bool operator==(const Identity &) const = default;
-    };
-    static std::optional<Identity> identify(const std::string &fileName);
-
-    std::optional<Identity> m_identity;
+    std::string m_fileName;
+    std::optional<FileIdentity> m_identity;
     LibraryLists m_lists;
     const LibraryLists m_none {};
 };

@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "util/unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -41,17 +43,14 @@ bool peerIsUs(int fd) {
         && credentials.uid == ::geteuid();
 }
 
-int connectTo(const std::string &path) {
+UniqueFd connectTo(const std::string &path) {
     sockaddr_un address {};
     if (!fillAddress(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
+        return {};
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()
+        || ::connect(fd.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        return {};
     return fd;
 }
 
@@ -71,13 +70,10 @@ std::string SingleInstance::SocketPath(const std::string &identifier) {
 }
 
 bool SingleInstance::HandOver(const std::string &socketPath, const StringList &parameters) {
-    const int fd = connectTo(socketPath);
-    if (fd < 0)
+    const UniqueFd connection = connectTo(socketPath);
+    const int fd = connection.get();
+    if (fd < 0 || !peerIsUs(fd))
         return false;
-    if (!peerIsUs(fd)) {
-        ::close(fd);
-        return false;
-    }
     timeval timeout {2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     std::string message;
@@ -94,7 +90,6 @@ bool SingleInstance::HandOver(const std::string &socketPath, const StringList &p
             break;
         sent += static_cast<size_t>(n);
     }
-    ::close(fd);
     return sent == message.size();
 }
 
@@ -102,72 +97,58 @@ SingleInstance::SingleInstance(std::string socketPath)
     : m_socketPath(std::move(socketPath)) { }
 
 SingleInstance::~SingleInstance() {
-    for (const Pending &pending : m_pending)
-        ::close(pending.fd);
-    if (m_listener >= 0) {
-        ::close(m_listener);
+    if (m_listener.valid())
         ::unlink(m_socketPath.c_str());
-    }
 }
 
 bool SingleInstance::Listen() {
     sockaddr_un address {};
     if (!fillAddress(m_socketPath, address))
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const int fd = listener.get();
     if (fd < 0)
         return false;
     auto bindNow
         = [&] { return ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0; };
     if (!bindNow()) {
-        if (errno != EADDRINUSE) {
-            ::close(fd);
+        if (errno != EADDRINUSE)
             return false;
-        }
         // Someone listens there, or a crashed instance left its socket behind.
-        const int probe = connectTo(m_socketPath);
-        if (probe >= 0) {
-            ::close(probe);
-            ::close(fd);
+        if (connectTo(m_socketPath).valid())
             return false;
-        }
         struct stat info { };
         if (::lstat(m_socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)
-            || info.st_uid != ::geteuid() || ::unlink(m_socketPath.c_str()) != 0 || !bindNow()) {
-            ::close(fd);
+            || info.st_uid != ::geteuid() || ::unlink(m_socketPath.c_str()) != 0 || !bindNow())
             return false;
-        }
     }
     ::chmod(m_socketPath.c_str(), 0600);
     if (::listen(fd, 16) != 0) {
-        ::close(fd);
         ::unlink(m_socketPath.c_str());
         return false;
     }
-    m_listener = fd;
+    m_listener = std::move(listener);
     return true;
 }
 
 void SingleInstance::acceptWaiting() {
     while (true) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd.valid()) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (!peerIsUs(fd) || m_pending.size() >= kMaxPending) {
-            ::close(fd);
+        if (!peerIsUs(fd.get()) || m_pending.size() >= kMaxPending)
             continue;
-        }
-        m_pending.push_back({fd, {}});
+        m_pending.push_back({std::move(fd), {}});
     }
 }
 
 bool SingleInstance::readFrom(Pending &pending) {
     char buffer[4096];
     while (true) {
-        const ssize_t n = ::read(pending.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(pending.fd.get(), buffer, sizeof buffer);
         if (n > 0) {
             pending.bytes.append(buffer, static_cast<size_t>(n));
             if (pending.bytes.size() > kMaxMessageBytes) {
@@ -186,7 +167,7 @@ bool SingleInstance::readFrom(Pending &pending) {
 
 std::vector<StringList> SingleInstance::Poll() {
     std::vector<StringList> received;
-    if (m_listener < 0)
+    if (!m_listener.valid())
         return received;
     acceptWaiting();
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -200,7 +181,6 @@ std::vector<StringList> SingleInstance::Poll() {
         for (size_t end; (end = it->bytes.find('\0', start)) != std::string::npos; start = end + 1)
             parameters.push_back(it->bytes.substr(start, end - start));
         received.push_back(std::move(parameters));
-        ::close(it->fd);
         it = m_pending.erase(it);
     }
     return received;

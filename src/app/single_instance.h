@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/text.h"
+#include "util/unique_fd.h"
 
 #include <string>
 #include <vector>
@@ -33,14 +34,14 @@ public:
 
 private:
     struct Pending {
-        int fd;
+        UniqueFd fd;
         std::string bytes;
     };
     void acceptWaiting();
     bool readFrom(Pending &pending); // true once the sender has finished
 
     std::string m_socketPath;
-    int m_listener = -1;
+    UniqueFd m_listener;
     std::vector<Pending> m_pending;
 };
 

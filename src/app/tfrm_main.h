@@ -1,22 +1,28 @@
 #pragma once
 
-#include "app/app_settings.h"
-#include "app/library_lists_cache.h"
-#include "library/entry_table.h"
-#include "monitor/history_ring.h"
+#include "app/clipboard_monitor.h"
+#include "app/document_commands.h"
+#include "app/library_document.h"
+#include "app/mojo_expansion.h"
+#include "app/notifier.h"
+#include "library/app_settings.h"
 #include "tray/menu_item.h"
 #include "util/date_time.h"
 
-#include <memory>
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fern {
 
 class Desktop;
+class EntryTable;
 
-// The main object: owns every piece of the program's state and has one method per
-// command and timer. The shell creates it once, ticks its timers and forwards the
-// user's commands; everything it needs from the desktop goes through Desktop.
+// The main object as the shell sees it: one method per command, timer and
+// handler of the product, each handing the work to the part that owns it. The
+// state lives in those parts; what the shell and tests may read of it they get
+// through the read-only views at the end.
 class TfrmMain {
 public:
     explicit TfrmMain(Desktop &desktop, DateTimeFormats formats = DateTimeFormats());
@@ -29,39 +35,14 @@ public:
     void FormCreate(const StringList &parameters);
     // Shutdown: saves the library (auto-save on, file present), writes the configuration.
     void FormClose();
-
-    // The two steps of shutdown, for a shell that reports each failure on its own:
-    // the library is saved (auto-save on, file present), the configuration written.
+    // The two steps of shutdown, for a shell that reports each failure on its own.
     void SaveLibraryAtClose();
     void WriteConfigFile();
     // A second start handed its parameters over: each names a library to load.
     void sysUniqueOtherInstance(const StringList &parameters);
 
-    // One clipboard poll (every 750 ms).
+    // Timers: one clipboard poll (every 750 ms); the auto-save interval.
     void tmrClipTimer();
-
-    // An ordinary balloon, shown only while ShowNotifiers is on.
-    void ShowNotifier(const std::string &title, const std::string &message);
-    // A balloon with the warning icon, always shown.
-    void ShowAlertNotifier(const std::string &title, const std::string &message);
-    void UpdateTrayHint(const std::string &fileName);
-
-    // Replaces the table with the file's entries and makes it current. A missing
-    // or unreadable file is reported and changes nothing; false then.
-    bool LoadLibraryFile(const std::string &fileName);
-    // Writes the table into the file and makes it current. Raises IoError.
-    void SaveLibraryFile(const std::string &fileName);
-    int FindFreeSlot() const;
-    void ResetLibrary(const std::string &fileName);
-
-    // Commands on the library as a whole, from the File and Recent menus.
-    void actFileNewExecute();
-    void actFileOpenExecute();
-    void actFileSaveExecute();
-    void actFileSaveAsExecute();
-    void mnuRecentItemClick(const std::string &path);
-    void actToolsClearRecentExecute();
-    // Every AutoSaveInterval: saves the current library while AutoSave is on.
     void tmrAutoSaveTimer();
 
     // The tray menu for this opening (popMainPopup); the entry submenus are filled
@@ -74,41 +55,41 @@ public:
     // A press on the tray icon: left adds the clipboard text, middle a new entry.
     void sysTrayMouseDown(MouseButton button);
 
-    // Outgoing text: built-in tags and file inclusion, then the library's own tags.
-    std::string ExpandMojoTags(const std::string &text);
-    std::string ExpandCustomMojoTags(const std::string &text);
-    // The library's auto change rules applied to a new clipboard text.
-    std::string ApplyAutoChange(const std::string &text);
-    // True when no entry in use holds the text (ignoring surrounding blanks and
-    // line breaks and ASCII letter case).
-    bool IsNewClipText(const std::string &text) const;
+    // The library as a whole.
+    bool LoadLibraryFile(const std::string &fileName);
+    void SaveLibraryFile(const std::string &fileName);
+    void actFileNewExecute();
+    void actFileOpenExecute();
+    void actFileSaveExecute();
+    void actFileSaveAsExecute();
+    void mnuRecentItemClick(const std::string &path);
+    void actToolsClearRecentExecute();
 
-    AppSettings &Settings() { return m_settings; }
-    ConfigLists &Lists() { return m_lists; }
-    EntryTable &Entries() { return *m_entries; }
-    HistoryRing &History() { return m_history; }
-    std::string &LastClipText() { return m_lastClipText; }
-    const DateTimeFormats &Formats() const { return m_formats; }
-    Desktop &desktop() { return m_desktop; }
+    // Read-only views of the state, for the shell and for tests.
+    const AppSettings &Settings() const { return m_settings; }
+    const ConfigLists &Lists() const { return m_lists; }
+    const EntryTable &Entries() const { return m_document.Entries(); }
+    const HistoryRing &History() const { return m_monitor.History(); }
+    const std::string &LastClipText() const { return m_monitor.LastClipText(); }
+    bool Modified() const { return m_document.Modified(); }
 
 private:
-    // Branches of an accepted clipboard change, each under its option.
-    void CollectUrl(const std::string &text);
-    void CatchKeywords(const std::string &text);
-
-    void addRecentFile();
-    std::string fileNameCaption() const;
-    void setFileNameCaption(const std::string &caption);
+    // Runs a command that may open dialogs; a handover or menu command arriving
+    // meanwhile waits until it has ended, so no command meets another half-done.
+    void runCommand(std::function<void()> command);
+    void runWaitingCommands();
 
     Desktop &m_desktop;
     DateTimeFormats m_formats;
     AppSettings m_settings;
     ConfigLists m_lists;
-    std::string m_lastClipText;
-    std::string m_fileNameCaption = "&Untitled";
-    std::unique_ptr<EntryTable> m_entries;
-    HistoryRing m_history;
-    LibraryListsCache m_libraryLists;
+    Notifier m_notifier;
+    LibraryDocument m_document;
+    MojoExpansion m_expansion;
+    ClipboardMonitor m_monitor;
+    DocumentCommands m_documentCommands;
+    bool m_busy = false;
+    std::deque<std::function<void()>> m_waiting;
 };
 
 } // namespace fern

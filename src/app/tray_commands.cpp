@@ -1,11 +1,11 @@
 // The main object's side of the tray menu: building it at each opening and
 // running what is chosen from it or clicked on the icon.
 
-#include "app/desktop.h"
 #include "app/tfrm_main.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "tray/tray_menu.h"
+#include "util/desktop.h"
 
 namespace fern {
 
@@ -17,14 +17,19 @@ MenuItem TfrmMain::popMainPopup() {
         ReadCountedList(config, "MRU", recent, "");
     }
     const std::string clipboard = m_desktop.ClipboardText();
-    const TrayMenuSource source {*m_entries,         m_history, m_lists.URLList,
-                                 m_lists.Categories, recent,    m_settings.LibraryFileName,
-                                 m_fileNameCaption,  clipboard};
+    const TrayMenuSource source {m_document.Entries(),
+                                 m_monitor.History(),
+                                 m_lists.URLList,
+                                 m_lists.Categories,
+                                 recent,
+                                 m_settings.LibraryFileName,
+                                 m_notifier.FileNameCaption(),
+                                 clipboard};
     return BuildTrayMenu(source);
 }
 
 std::vector<MenuItem> TfrmMain::FillEntrySubmenu(EntrySubmenu which) const {
-    return BuildEntrySubmenu(which, *m_entries, m_lists.Categories);
+    return BuildEntrySubmenu(which, m_document.Entries(), m_lists.Categories);
 }
 
 void TfrmMain::RunMenuCommand(const MenuItem &item) {

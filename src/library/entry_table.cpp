@@ -8,6 +8,7 @@ EntryTable::EntryTable()
     : m_slots(kSlotCount) { }
 
 ClipEntry &EntryTable::Edit(int index) {
+    ++m_generation;
     if (!m_rebuild)
         m_changed.push_back(index);
     return m_slots[static_cast<size_t>(index)];
@@ -22,6 +23,7 @@ int EntryTable::FindFreeSlot() const {
 }
 
 void EntryTable::Reset() {
+    ++m_generation;
     for (ClipEntry &slot : m_slots) {
         if (slot.InUse() || !slot.Clip().empty() || slot.Type() != 0)
             slot.Empty();

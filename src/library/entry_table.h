@@ -29,6 +29,9 @@ public:
     int FindFreeSlot() const;
     // Empties every slot; leftovers (category, tags, GUID) stay.
     void Reset();
+    // Counts every Edit and Reset: a table whose generation is the one it had
+    // when it was saved holds what was saved.
+    uint64_t Generation() const { return m_generation; }
     int CountInUse() const;
 
     // Whether an entry whose title is not blank holds the text, compared as one
@@ -41,6 +44,7 @@ private:
     void index(int slot) const;
 
     std::vector<ClipEntry> m_slots;
+    uint64_t m_generation = 0;
     // Text key -> slots with that key; brought up to date when next asked.
     mutable std::unordered_multimap<uint64_t, int> m_textIndex;
     mutable std::vector<uint64_t> m_indexedKey;

@@ -409,15 +409,7 @@ namespace {
 
 // The number of a counted-list item key: "1", "2", ... in plain decimal, else 0.
 int32_t itemNumber(std::string_view key) {
-    if (key.empty() || key.size() > 10 || key.front() == '0')
-        return 0;
-    int64_t value = 0;
-    for (const char c : key) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+    return static_cast<int32_t>(ParsePlainNumber(key, INT32_MAX).value_or(0));
 }
 
 } // namespace

@@ -15,19 +15,12 @@ int32_t boundedCount(const IniStore &store, std::string_view section, int32_t co
     return static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(lines)));
 }
 
-// The value of a counted-list key: "1", "2", ... in canonical decimal, else 0.
+// The value of a counted-list key: "1", "2", ... in plain decimal, else 0.
 int32_t itemNumber(std::string_view line) {
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals == 0 || equals > 10 || line.front() == '0')
+    if (equals == std::string_view::npos)
         return 0;
-    int64_t value = 0;
-    for (size_t i = 0; i < equals; ++i) {
-        const char c = line[i];
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+    return static_cast<int32_t>(ParsePlainNumber(line.substr(0, equals), INT32_MAX).value_or(0));
 }
 
 template<typename Lines>

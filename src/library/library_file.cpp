@@ -88,15 +88,8 @@ private:
 
     // "ClipLine" + a number in plain decimal, as the writer spells it.
     void takeClipLine(std::string_view digits, std::string_view value) {
-        if ((digits.size() > 1 && digits.front() == '0') || digits.size() > 9)
-            return;
-        size_t number = 0;
-        for (const char c : digits) {
-            if (c < '0' || c > '9')
-                return;
-            number = number * 10 + static_cast<size_t>(c - '0');
-        }
-        m_clipLines.emplace_back(number, value);
+        if (const auto number = ParsePlainNumber(digits, 999999999))
+            m_clipLines.emplace_back(*number, value);
     }
 
     std::optional<std::string_view> m_title, m_type, m_category, m_tags, m_guid, m_clipCount;
@@ -119,10 +112,12 @@ public:
         if (TrimView(result).empty() || taken(result, hash)) {
             result = CreateGuidText();
             hash = CaseIndex::Hash(result);
+            ++m_replaced;
         }
         m_index.Insert(static_cast<uint32_t>(slot), hash);
         return result;
     }
+    int64_t Replaced() const { return m_replaced; }
 
 private:
     bool taken(std::string_view guid, uint32_t hash) const {
@@ -133,6 +128,7 @@ private:
 
     const EntryTable &m_table;
     CaseIndex m_index;
+    int64_t m_replaced = 0;
 };
 
 // The slot an older-layout section stands for: "Contents_" + n in plain decimal.
@@ -140,19 +136,11 @@ std::optional<int> olderSlot(std::string_view name) {
     constexpr std::string_view prefix = "Contents_";
     if (name.size() <= prefix.size() || !SameText(name.substr(0, prefix.size()), prefix))
         return std::nullopt;
-    const std::string_view digits = name.substr(prefix.size());
-    if (digits.size() > 5 || (digits.size() > 1 && digits.front() == '0'))
-        return std::nullopt;
-    int slot = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        slot = slot * 10 + (c - '0');
-    }
-    return slot < EntryTable::kSlotCount ? std::optional(slot) : std::nullopt;
+    const auto slot = ParsePlainNumber(name.substr(prefix.size()), EntryTable::kSlotCount - 1);
+    return slot ? std::optional(static_cast<int>(*slot)) : std::nullopt;
 }
 
-void readOlderLayout(const IniStore &store, EntryTable &table) {
+int64_t readOlderLayout(const IniStore &store, EntryTable &table) {
     // The sections present, in slot order, rather than probing all 100,000 names.
     std::vector<std::pair<int, std::string>> present;
     for (std::string &name : store.SectionNames()) {
@@ -168,9 +156,10 @@ void readOlderLayout(const IniStore &store, EntryTable &table) {
         const std::string guid = guids.Claim(section.GUID().value_or(std::string_view()), slot);
         section.FillSlot(table.Edit(slot), section.Type(1), guid);
     }
+    return guids.Replaced();
 }
 
-int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
+LibraryReadResult readCurrentLayout(const IniStore &store, EntryTable &table) {
     StringList listed;
     ReadCountedList(store, kContents, listed, "");
     const int64_t leftOut = std::max<int64_t>(0, int64_t(listed.size()) - EntryTable::kSlotCount);
@@ -193,19 +182,20 @@ int64_t readCurrentLayout(const IniStore &store, EntryTable &table) {
         const std::string guid = guids.Claim(name, i);
         section.FillSlot(table.Edit(i), section.Type(0), guid);
     }
-    return leftOut;
+    LibraryReadResult result;
+    result.leftOut = leftOut;
+    result.guidsReplaced = guids.Replaced();
+    return result;
 }
 
 } // namespace
 
 LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
+    if (store.ReadInteger(kContents, "Count", -1) != -1)
+        return readCurrentLayout(store, table);
     LibraryReadResult result;
-    if (store.ReadInteger(kContents, "Count", -1) == -1) {
-        result.layout = LibraryReadResult::Layout::Older;
-        readOlderLayout(store, table);
-    } else {
-        result.leftOut = readCurrentLayout(store, table);
-    }
+    result.layout = LibraryReadResult::Layout::Older;
+    result.guidsReplaced = readOlderLayout(store, table);
     return result;
 }
 

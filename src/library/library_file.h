@@ -17,6 +17,8 @@ struct LibraryReadResult {
     Layout layout = Layout::Current;
     // Items of "Contents" beyond the table's 100,000 slots, which were not loaded.
     int64_t leftOut = 0;
+    // Slots whose GUID was empty or taken and got a new one.
+    int64_t guidsReplaced = 0;
 };
 
 // Fills the (already emptied) table from the store. Damaged input loads what can

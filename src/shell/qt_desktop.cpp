@@ -64,6 +64,16 @@ void QtDesktop::ShowWarning(const std::string &title, const std::string &message
     fern::ShowWarning(fromUtf8(title), DisplayText(message));
 }
 
+void QtDesktop::PostWarning(const std::string &kind, const std::string &title,
+                            const std::string &message) {
+    const QString key = fromUtf8(kind);
+    if (m_postedKinds.contains(key))
+        return;
+    m_postedKinds.insert(key);
+    QDialog *window = fern::PostWarning(fromUtf8(title), DisplayText(message));
+    connect(window, &QObject::destroyed, this, [this, key] { m_postedKinds.remove(key); });
+}
+
 std::string QtDesktop::InputText(const std::string &caption, const std::string &prompt,
                                  const std::string &initial) {
     return toUtf8(fern::InputText(fromUtf8(caption), fromUtf8(prompt), fromUtf8(initial)));

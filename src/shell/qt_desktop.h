@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/desktop.h"
+#include "util/desktop.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QAction;
@@ -26,6 +27,8 @@ public:
     void SetFileNameCaption(const std::string &caption) override;
     int AskQuestion(const std::string &message) override;
     void ShowWarning(const std::string &title, const std::string &message) override;
+    void PostWarning(const std::string &kind, const std::string &title,
+                     const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
     std::optional<std::string> ChooseFileToOpen(const std::string &folder,
@@ -49,6 +52,8 @@ private:
     QSystemTrayIcon &m_trayIcon;
     QString m_fileNameCaption = "&Untitled";
     QPointer<QAction> m_fileNameAction;
+    // Kinds of posted warning whose window is open.
+    QSet<QString> m_postedKinds;
 };
 
 } // namespace fern

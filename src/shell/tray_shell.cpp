@@ -39,10 +39,12 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
             });
 
     m_tmrClip.setInterval(kClipboardPollMilliseconds);
+    // A timer's slot must never hold a modal loop: the timer would not fire again
+    // until it closed. What fails in one is posted instead.
     connect(&m_tmrClip, &QTimer::timeout, this,
-            [this] { guard([this] { m_main.tmrClipTimer(); }); });
+            [this] { guardTick("clipboard", [this] { m_main.tmrClipTimer(); }); });
     connect(&m_tmrAutoSave, &QTimer::timeout, this,
-            [this] { guard([this] { m_main.tmrAutoSaveTimer(); }); });
+            [this] { guardTick("auto-save", [this] { m_main.tmrAutoSaveTimer(); }); });
     m_uniqueTimer.setInterval(kHandOverPollMilliseconds);
     connect(&m_uniqueTimer, &QTimer::timeout, this, [this] {
         if (!m_instance)
@@ -90,6 +92,14 @@ void TrayShell::guard(const std::function<void()> &command) {
         command();
     } catch (const std::exception &error) {
         m_desktop.ShowWarning("fernNest", error.what());
+    }
+}
+
+void TrayShell::guardTick(const char *kind, const std::function<void()> &tick) {
+    try {
+        tick();
+    } catch (const std::exception &error) {
+        m_desktop.PostWarning(kind, "fernNest", error.what());
     }
 }
 

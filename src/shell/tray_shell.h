@@ -29,6 +29,8 @@ public:
 private:
     // Runs a core command; an error reaches the user as a warning, never as a crash.
     void guard(const std::function<void()> &command);
+    // Runs a timer's work; an error is posted, so the timer keeps firing.
+    void guardTick(const char *kind, const std::function<void()> &tick);
     void popMainPopup();
     void chosen(const MenuItem &item);
     void exitProgram();

@@ -3,6 +3,7 @@
 #include "util/io_error.h"
 #include "util/mapped_file.h"
 #include "util/paths.h"
+#include "util/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +49,8 @@ void AtomicFile::open() {
     m_mode = m_targetExists ? (info.st_mode & 07777) : 0600;
 
     std::string pattern = m_target + ".XXXXXX";
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0) {
+    m_fd.reset(::mkstemp(pattern.data()));
+    if (!m_fd.valid()) {
         const int error = errno;
         throw IoError(m_fileName,
                       "cannot create a temporary file in its folder: " + ErrnoText(error));
@@ -60,7 +61,7 @@ void AtomicFile::open() {
 }
 
 void AtomicFile::write(std::string_view data) {
-    if (m_fd < 0)
+    if (!m_fd.valid())
         throw IoError(m_fileName, "write without open");
     while (!data.empty()) {
         if (m_used == 0 && data.size() >= m_buffer.size()) {
@@ -81,7 +82,7 @@ void AtomicFile::write(std::string_view data) {
 
 void AtomicFile::writeOut(const char *data, size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size);
+        const ssize_t written = ::write(m_fd.get(), data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -95,7 +96,7 @@ void AtomicFile::writeOut(const char *data, size_t size) {
 }
 
 void AtomicFile::commit() {
-    if (m_fd < 0)
+    if (!m_fd.valid())
         throw IoError(m_fileName, "commit without open");
     if (m_used > 0) {
         writeOut(m_buffer.data(), m_used);
@@ -106,33 +107,25 @@ void AtomicFile::commit() {
         discard();
         throw IoError(m_fileName, std::string(step) + ": " + ErrnoText(error));
     };
-    if (::fchmod(m_fd, m_mode) != 0)
+    if (::fchmod(m_fd.get(), m_mode) != 0)
         fail("cannot set permissions");
-    if (::fsync(m_fd) != 0)
+    if (::fsync(m_fd.get()) != 0)
         fail("cannot flush to disk");
-    if (::close(m_fd) != 0) {
-        m_fd = -1;
+    if (!m_fd.close())
         fail("cannot close");
-    }
-    m_fd = -1;
     if (::rename(m_tempName.c_str(), m_target.c_str()) != 0)
         fail("cannot replace the file");
     m_tempName.clear();
     m_buffer = {};
     // Make the rename itself durable; a failure here loses nothing already written.
     const std::string folder = ExtractFilePath(m_target);
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
 }
 
 void AtomicFile::discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.reset();
     if (!m_tempName.empty()) {
         ::unlink(m_tempName.c_str());
         m_tempName.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/unique_fd.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ private:
     std::string m_fileName;
     std::string m_target;
     std::string m_tempName;
-    int m_fd = -1;
+    UniqueFd m_fd;
     unsigned m_mode = 0600;
     bool m_targetExists = false;
     std::vector<char> m_buffer;

@@ -1,6 +1,7 @@
 #include "util/mapped_file.h"
 
 #include "util/io_error.h"
+#include "util/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,23 +18,18 @@ namespace {
 // Lines are held with 32-bit lengths.
 constexpr uint64_t kMaxFileSize = UINT32_MAX;
 
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
 } // namespace
 
 std::optional<MappedFile> MappedFile::Open(const std::string &fileName) {
     // Not blocking: a named pipe must not hang the open.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const UniqueFd descriptor(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = descriptor.get();
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return std::nullopt;
         throw IoError(fileName, "cannot open: " + ErrnoText(error));
     }
-    const Descriptor closer {fd};
     struct stat info { };
     if (::fstat(fd, &info) != 0)
         throw IoError(fileName, "cannot read: " + ErrnoText(errno));

@@ -31,8 +31,20 @@ std::string AddTrailingBackslash(std::string_view path) {
     return result;
 }
 
+std::string FullPath(const std::string &path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    return path.substr(nameStart(path));
+}
+
 std::string ExtractFileName(std::string_view path) {
-    return std::string(path.substr(nameStart(path)));
+    return std::string(FileNamePart(path));
 }
 
 std::string ExtractFilePath(std::string_view path) {

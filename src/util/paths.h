@@ -17,10 +17,15 @@ inline constexpr char PathSeparator = '/';
 std::string AddTrailingBackslash(std::string_view path);
 // Name and extension, without the folder.
 std::string ExtractFileName(std::string_view path);
+std::string_view FileNamePart(std::string_view path);
 // The folder part, ending in a separator; empty when the path names no folder.
 std::string ExtractFilePath(std::string_view path);
 // The extension from the last "." of the name on, dot included; empty without one.
 std::string ExtractFileExt(std::string_view path);
+
+// The path made absolute against the current folder and normalised; the empty
+// path stays empty.
+std::string FullPath(const std::string &path);
 
 // True for an existing file that is not a folder.
 bool FileExists(const std::string &path);

@@ -2,8 +2,8 @@
 
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/unique_fd.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/random.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
 
 namespace fern {
 namespace {
@@ -109,13 +110,6 @@ std::string shellFolderPath(std::string_view name) {
     return {};
 }
 
-bool maskTakes(std::string_view fileName, std::string_view mask) {
-    if (mask == "*.*")
-        return true;
-    const std::string extension = ExtractFileExt(fileName);
-    return !extension.empty() && ContainsText(mask, extension);
-}
-
 // The program's path as execv wants it: searched in PATH when it names no folder.
 std::string resolveProgram(const std::string &program) {
     if (program.find('/') != std::string::npos)
@@ -145,7 +139,12 @@ std::string CreateGuidText() {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            std::abort(); // no randomness from the kernel: nothing sensible to hand out
+            // A kernel without getrandom: the library's own source of randomness,
+            // which raises std::runtime_error when it has none.
+            std::random_device device;
+            for (; filled < bytes.size(); ++filled)
+                bytes[filled] = static_cast<unsigned char>(device());
+            break;
         }
         filled += static_cast<size_t>(got);
     }
@@ -201,46 +200,6 @@ std::string GetShellFolder(std::string_view name) {
     return withoutTrailingSeparators(folder) + PathSeparator;
 }
 
-bool FindFilesRecursive(const std::string &folder, StringList &list, std::string_view mask,
-                        Recurse recurse) {
-    const std::string base = AddTrailingBackslash(folder);
-    DIR *dir = ::opendir(base.c_str());
-    if (!dir)
-        return true;
-    bool ok = true;
-    while (true) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry) {
-            ok = errno == 0;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.') // hidden, "." and ".."
-            continue;
-        const std::string path = base + name;
-        struct stat info { };
-        if (::lstat(path.c_str(), &info) != 0) {
-            ok = false;
-            break;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            if (recurse == Recurse::Yes)
-                FindFilesRecursive(path, list, mask, recurse);
-            continue;
-        }
-        // A link to a folder is not walked, so a cycle of links cannot trap the walk.
-        if (S_ISLNK(info.st_mode) && DirectoryExists(path))
-            continue;
-        if (maskTakes(name, mask))
-            list.push_back(path);
-    }
-    ::closedir(dir);
-    if (!ok)
-        list.clear();
-    return ok;
-}
-
 void RunProgram(const std::string &program, std::string_view parameters, int showMode) {
     (void)showMode; // the window system decides how a new window first appears
     const std::string path = resolveProgram(program);
@@ -251,43 +210,39 @@ void RunProgram(const std::string &program, std::string_view parameters, int sho
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
 
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         throw IoError(program, "cannot start: " + ErrnoText(errno));
+    UniqueFd reader(ends[0]);
+    UniqueFd writer(ends[1]);
     // Fork twice so the program is not our child and never lingers as a zombie;
     // the grandchild reports a failed exec through the pipe. Only async-signal-safe
     // calls happen after fork.
     const pid_t child = ::fork();
-    if (child < 0) {
-        const int error = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        throw IoError(program, "cannot start: " + ErrnoText(error));
-    }
+    if (child < 0)
+        throw IoError(program, "cannot start: " + ErrnoText(errno));
     if (child == 0) {
-        ::close(report[0]);
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
             ::execv(path.c_str(), argv.data());
             const int error = errno;
-            [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
+            [[maybe_unused]] ssize_t ignored = ::write(writer.get(), &error, sizeof error);
             ::_exit(127);
         }
         if (grandchild < 0) {
             const int error = errno;
-            [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
+            [[maybe_unused]] ssize_t ignored = ::write(writer.get(), &error, sizeof error);
         }
         ::_exit(0);
     }
-    ::close(report[1]);
+    writer.reset();
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     int error = 0;
     ssize_t got = 0;
     do {
-        got = ::read(report[0], &error, sizeof error);
+        got = ::read(reader.get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
     if (got == static_cast<ssize_t>(sizeof error))
         throw IoError(program, "cannot start: " + ErrnoText(error));
 }

@@ -29,13 +29,6 @@ std::string GetMachineName();
 // has no counterpart gives a single separator.
 std::string GetShellFolder(std::string_view name);
 
-enum class Recurse { No, Yes };
-// Appends the full paths of the folder's files that the mask takes ("*.*" takes
-// all; otherwise a file's extension must occur in the mask); hidden entries are
-// left out. False when a walk failed part-way, which empties the list.
-bool FindFilesRecursive(const std::string &folder, StringList &list, std::string_view mask,
-                        Recurse recurse);
-
 // Starts a program without waiting for it and without a shell: each line of the
 // parameter text is one argument. The show mode (0 minimised, 1 maximised,
 // 2 hidden, else default) is a wish the window system may ignore. Raises IoError

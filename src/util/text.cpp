@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace fern {
@@ -143,6 +144,20 @@ std::string FormatThousands(int32_t count) {
     return negative ? "-" + result : result;
 }
 
+namespace {
+
+// The whole text as digits of the base, below or at the limit; nothing otherwise.
+std::optional<uint64_t> digitsValue(std::string_view digits, int base, uint64_t limit) {
+    uint64_t value = 0;
+    const char *end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
+    if (digits.empty() || error != std::errc() || stop != end || value > limit)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::optional<int32_t> ParseInteger(std::string_view text) {
     std::string_view rest = text;
     bool hex = false;
@@ -162,25 +177,23 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
         hex = true;
         rest.remove_prefix(1);
     }
-    if (rest.empty())
+    // A sign inside the digits is no number; from_chars would take one.
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-'))
         return std::nullopt;
-    const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : INT32_MAX;
-    int64_t value = 0;
-    for (const char c : rest) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * (hex ? 16 : 10) + digit;
-        if (value > limit)
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
+    const uint64_t limit = negative ? uint64_t(INT32_MAX) + 1 : INT32_MAX;
+    const auto value = digitsValue(rest, hex ? 16 : 10, limit);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(negative ? -int64_t(*value) : int64_t(*value));
+}
+
+std::optional<uint32_t> ParsePlainNumber(std::string_view digits, uint32_t maxValue) {
+    if (digits.size() > 1 && digits.front() == '0')
+        return std::nullopt;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        return std::nullopt;
+    const auto value = digitsValue(digits, 10, maxValue);
+    return value ? std::optional(static_cast<uint32_t>(*value)) : std::nullopt;
 }
 
 std::string UrlEncode(std::string_view text, SpaceEncoding spaces) {

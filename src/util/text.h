@@ -43,8 +43,14 @@ void ForEachLineOf(std::string_view text, FunctionRef<void(std::string_view)> vi
 // A list as one string: each line followed by CR LF.
 std::string JoinLines(const StringList &lines);
 
-enum ReplaceFlag : unsigned { ReplaceFirst = 0, ReplaceAll = 1, IgnoreCase = 2 };
-using ReplaceFlags = unsigned;
+// How ReplaceTextOpt replaces; flags combine with "|".
+enum class ReplaceFlags : unsigned { ReplaceFirst = 0, ReplaceAll = 1, IgnoreCase = 2 };
+constexpr ReplaceFlags operator|(ReplaceFlags a, ReplaceFlags b) {
+    return static_cast<ReplaceFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasFlag(ReplaceFlags set, ReplaceFlags flag) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
+}
 
 // Whether find occurs under Unicode upper-casing, as ReplaceAllText matches.
 bool ContainsAnyCase(std::string_view text, std::string_view find);
@@ -62,7 +68,11 @@ std::string FormatThousands(int32_t count);
 
 // A 32-bit signed number as stored in files: leading blanks, an optional sign, then
 // decimal digits or "$" (or a leading "0x") and hexadecimal digits; nothing else.
-std::optional<int32_t> ParseInteger(std::string_view text);
+[[nodiscard]] std::optional<int32_t> ParseInteger(std::string_view text);
+// A number as the program itself spells keys and names: plain decimal digits, no
+// sign, no blanks, no leading zero ("0" alone is fine), at most maxValue.
+[[nodiscard]] std::optional<uint32_t> ParsePlainNumber(std::string_view digits,
+                                                       uint32_t maxValue);
 
 enum class SpaceEncoding { Percent, Plus };
 std::string UrlEncode(std::string_view text, SpaceEncoding spaces);

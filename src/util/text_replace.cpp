@@ -164,13 +164,13 @@ std::string ReplaceTextOpt(std::string_view text, std::string_view find,
                            std::string_view replacement, ReplaceFlags flags) {
     if (find.empty() || text.empty())
         return std::string(text);
-    const Finder finder(text, find, (flags & IgnoreCase) != 0);
-    return replaceWith(text, replacement, (flags & ReplaceAll) != 0, finder);
+    const Finder finder(text, find, HasFlag(flags, ReplaceFlags::IgnoreCase));
+    return replaceWith(text, replacement, HasFlag(flags, ReplaceFlags::ReplaceAll), finder);
 }
 
 std::string ReplaceAllText(std::string_view text, std::string_view find,
                            std::string_view replacement) {
-    return ReplaceTextOpt(text, find, replacement, ReplaceAll | IgnoreCase);
+    return ReplaceTextOpt(text, find, replacement, ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase);
 }
 
 } // namespace fern

@@ -2,6 +2,7 @@
 
 #include "util/paths.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -52,6 +53,15 @@ void FakeDesktop::ShowWarning(const std::string &title, const std::string &messa
     warnings.push_back({title, message});
     if (duringWarning)
         duringWarning();
+}
+
+void FakeDesktop::PostWarning(const std::string &kind, const std::string &title,
+                              const std::string &message) {
+    log.push_back("PostWarning|" + kind + "|" + title + "|" + message);
+    if (std::find(openPostedKinds.begin(), openPostedKinds.end(), kind) != openPostedKinds.end())
+        return;
+    openPostedKinds.push_back(kind);
+    warnings.push_back({title, message, kind});
 }
 
 std::string FakeDesktop::InputText(const std::string &caption, const std::string &prompt,

@@ -3,7 +3,7 @@
 // A scripted Desktop for tests and benchmarks: records every call in order and
 // replays the answers a test lines up (questions, prompts, the clipboard, the clock).
 
-#include "app/desktop.h"
+#include "util/desktop.h"
 
 #include <deque>
 #include <functional>
@@ -22,6 +22,7 @@ struct Balloon {
 struct Warning {
     std::string title;
     std::string message;
+    std::string kind; // of a posted warning; empty for a modal one
 };
 
 class FakeDesktop : public Desktop {
@@ -36,6 +37,8 @@ public:
     void SetFileNameCaption(const std::string &caption) override;
     int AskQuestion(const std::string &message) override;
     void ShowWarning(const std::string &title, const std::string &message) override;
+    void PostWarning(const std::string &kind, const std::string &title,
+                     const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
     std::optional<std::string> ChooseFileToOpen(const std::string &folder,
@@ -55,7 +58,9 @@ public:
     std::string trayHint;
     std::string fileNameCaption;
     std::vector<Balloon> balloons;
-    std::vector<Warning> warnings;
+    std::vector<Warning> warnings; // modal and posted, in order
+    // Kinds of posted warning still open; a test closes one by erasing it.
+    std::vector<std::string> openPostedKinds;
 
     // Scripted answers, consumed in order; running out is a test error.
     std::deque<int> answers; // mrYes, mrNo, mrCancel

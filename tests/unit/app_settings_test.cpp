@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "library/app_settings.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "test_support.h"

@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 #include "fake_desktop.h"
+#include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "test_support.h"
@@ -18,10 +19,12 @@ using test::WriteWholeFile;
 // The program started on a library file, with the options of a test.
 class BranchesTest : public testing::Test {
 protected:
+    // The options, and lists as whole sections of the configuration file.
     void start(const std::string &options,
-               const std::string &library = "[Contents]\r\nCount=0\r\n") {
+               const std::string &library = "[Contents]\r\nCount=0\r\n",
+               const std::string &lists = "") {
         std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options);
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options + lists);
         WriteWholeFile(libraryFile, library);
         main.FormCreate({libraryFile});
         desktop.balloons.clear();
@@ -86,12 +89,21 @@ TEST_F(BranchesTest, SaveUrlsOffStillRecordsHistory) {
     EXPECT_EQ(main.History().HistoryIndex(), 0);
 }
 
+constexpr const char *kKeywords = "[Keywords]\r\nCount=2\r\n1=invoice\r\n2=order\r\n";
+constexpr const char *kEmptyLibrary = "[Contents]\r\nCount=0\r\n";
+
 class CatcherTest : public BranchesTest {
 protected:
-    void SetUp() override {
-        start("Notify=0\r\nSaveURLS=0\r\nShowNotifiers=0\r\n");
-        main.Lists().Keywords = {"invoice", "order"};
+    void SetUp() override { start(""); }
+    void start(const std::string &options, const std::string &library = kEmptyLibrary) {
+        BranchesTest::start(options + "Notify=0\r\nSaveURLS=0\r\nShowNotifiers=0\r\n", library,
+                            kKeywords);
     }
+};
+
+class CaseSensitiveCatcherTest : public CatcherTest {
+protected:
+    void SetUp() override { start("CatcherCaseSensitive=1\r\n"); }
 };
 
 TEST_F(CatcherTest, CaughtTextBecomesAnEntryAndIsSaved) {
@@ -122,8 +134,7 @@ TEST_F(CatcherTest, TextTheLibraryHoldsIsNotCaughtAgain) {
     EXPECT_EQ(titles().size(), 1u);
 }
 
-TEST_F(CatcherTest, CaseSensitiveMatching) {
-    main.Settings().CatcherCaseSensitive = true;
+TEST_F(CaseSensitiveCatcherTest, CaseSensitiveMatching) {
     copy("INVOICE 42");
     EXPECT_TRUE(titles().empty());
     copy("invoice 42");
@@ -148,38 +159,49 @@ TEST_F(CatcherTest, LongTextGetsAShortTitle) {
               "Keyword: [invoice] Auto Added (09:07:03) - invoice " + std::string(17, 'x') + "...");
 }
 
-TEST_F(CatcherTest, FullTableWarnsForEachKeywordAndStillSaves) {
+// A library whose 100,000 slots are all in use.
+std::string fullLibrary() {
+    std::string text = "[Contents]\r\nCount=100000\r\n";
     for (int i = 0; i < EntryTable::kSlotCount; ++i)
-        main.Entries().Edit(i).Fill("e", 0, LineList::FromList({std::to_string(i)}).View(), "", "",
-                                    "{G" + std::to_string(i) + "}");
+        text += std::to_string(i + 1) + "={G" + std::to_string(i) + "}\r\n";
+    for (int i = 0; i < EntryTable::kSlotCount; ++i)
+        text += "[{G" + std::to_string(i) + "}]\r\nTitle=e\r\n";
+    return text;
+}
+
+TEST_F(CatcherTest, FullTableWarnsOnceWithoutWaitingAndSavesNothing) {
+    start("", fullLibrary());
+    const std::string before = test::ReadWholeFile(libraryFile);
     copy("invoice and order");
-    ASSERT_EQ(desktop.warnings.size(), 2u);
+    copy("another invoice");
+    ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_EQ(desktop.warnings[0].message, "Unable to assign, not enough id's available!");
-    const IniStore saved(libraryFile);
-    EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), EntryTable::kSlotCount);
+    EXPECT_FALSE(desktop.warnings[0].kind.empty()); // posted: the poll goes on meanwhile
+    desktop.openPostedKinds.clear(); // the user closed it
+    copy("yet another invoice");
+    EXPECT_EQ(desktop.warnings.size(), 1u); // still full: not told again
+    EXPECT_EQ(test::ReadWholeFile(libraryFile), before);
+    EXPECT_EQ(main.History().HistoryIndex(), 2);
 }
 
 TEST_F(CatcherTest, UntitledLibraryIsNotSaved) {
-    main.Settings().LibraryFileName = home.file("never-created.fernNest");
+    main.FormCreate({}); // the last library of a first run does not exist yet
     copy("invoice 1");
     EXPECT_EQ(titles().size(), 1u);
     EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
 }
 
-TEST_F(CatcherTest, EditedEntryIsComparedByItsNewText) {
-    copy("invoice 1");
-    main.Entries().Edit(0).SetClip(LineList::FromText("changed").View());
-    EXPECT_TRUE(main.IsNewClipText("invoice 1"));
-    EXPECT_FALSE(main.IsNewClipText("  CHANGED\r\n"));
-}
-
 class AutoChangeEngineTest : public BranchesTest {
 protected:
-    void SetUp() override {
-        start("Notify=0\r\nSaveURLS=0\r\nCatcher=0\r\nAutoChange=1\r\n",
-              "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=2\r\n1=teh|the|||\r\n"
-              "2=adn|and|||\r\n[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n"
-              "1=Regards\r\n");
+    void SetUp() override { start(""); }
+    void start(const std::string &options) {
+        BranchesTest::start(
+            // The first line of a key wins: the test's options go first.
+            options + "Notify=0\r\nSaveURLS=0\r\nCatcher=0\r\nAutoChange=1\r\n",
+            "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=2\r\n1=teh|the|||\r\n"
+            "2=adn|and|||\r\n[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n"
+            "1=Regards\r\n",
+            kKeywords);
     }
 };
 
@@ -196,7 +218,7 @@ TEST_F(AutoChangeEngineTest, RewritesTheClipboardOnce) {
 }
 
 TEST_F(AutoChangeEngineTest, CaseInsensitiveRules) {
-    main.Settings().AutoChangeCaseSensitive = false;
+    start("AutoChangeCaseSensitive=0\r\n");
     copy("Teh TEH");
     EXPECT_EQ(desktop.clipboard, "the the");
 }
@@ -208,7 +230,7 @@ TEST_F(AutoChangeEngineTest, ClipboardIsWrittenEvenWhenNothingApplies) {
 }
 
 TEST_F(AutoChangeEngineTest, MacroExpandsBuiltInAndCustomTags) {
-    main.Settings().AutoChangeMacro = true;
+    start("AutoChangeMacro=1\r\n");
     copy("#comma##SIG#");
     EXPECT_EQ(desktop.clipboard, ",Regards\r\n");
     EXPECT_TRUE(desktop.balloons.empty()); // expansion alone is no correction
@@ -223,16 +245,18 @@ TEST_F(AutoChangeEngineTest, RulesSavedLaterTakeEffectAtTheNextChange) {
 }
 
 TEST_F(AutoChangeEngineTest, SavingTheLibraryKeepsItsRules) {
-    main.Entries().Edit(0).Fill("E", 0, LineList::FromText("x").View(), "", "", "{E}");
-    main.SaveLibraryFile(libraryFile);
-    copy("teh");
-    EXPECT_EQ(desktop.clipboard, "the");
+    start("Catcher=1\r\n");
+    copy("teh invoice"); // caught, saved, then rewritten
+    EXPECT_EQ(desktop.clipboard, "the invoice");
+    EXPECT_EQ(titles().size(), 1u);
     const IniStore saved(libraryFile);
+    EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), 1);
     EXPECT_EQ(saved.ReadString("AutoChange", "1", "-"), "teh|the|||");
 }
 
 TEST_F(AutoChangeEngineTest, NewLibraryHasNoRules) {
-    main.ResetLibrary("");
+    desktop.chosenFiles = {std::nullopt};
+    main.actFileNewExecute();
     copy("teh");
     EXPECT_EQ(desktop.clipboard, "teh");
 }
@@ -240,8 +264,8 @@ TEST_F(AutoChangeEngineTest, NewLibraryHasNoRules) {
 // Everything on, a 20 MB text: the tick ends and every branch did its part.
 TEST_F(BranchesTest, HugeClipboardText) {
     start("SaveURLS=1\r\nCatcher=1\r\nAutoChange=1\r\nAutoChangeMacro=1\r\n",
-          "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n");
-    main.Lists().Keywords = {"needle"};
+          "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n",
+          "[Keywords]\r\nCount=1\r\n1=needle\r\n");
     std::string text(20 * 1024 * 1024, 'a');
     text.replace(1000, 30, " http://x.org/needle teh #at# ");
     copy(text);

@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 #include "fake_desktop.h"
+#include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "test_support.h"
@@ -23,7 +24,11 @@ constexpr const char *kTagged
 
 class DocumentCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(""); }
+    // Starts with these options and lists in the configuration file.
+    void start(const std::string &configuration) {
+        std::filesystem::create_directories(home.file("config/Fern"));
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), configuration);
         main.FormCreate({});
         desktop.balloons.clear();
         desktop.ClearLog();
@@ -49,7 +54,10 @@ protected:
 };
 
 TEST_F(DocumentCommandsTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
-    main.ResetLibrary("");
+    desktop.chosenFiles = {std::nullopt};
+    main.actFileNewExecute();
+    desktop.ClearLog();
+    desktop.balloons.clear();
     desktop.chosenFiles = {std::nullopt};
     main.actFileSaveExecute();
     EXPECT_EQ(desktop.log.back(),
@@ -89,14 +97,19 @@ TEST_F(DocumentCommandsTest, SaveAsTakesTheLibrarysTagsAlong) {
     EXPECT_EQ(fresh.ReadInteger("Contents", "Count", -1), 0);
 }
 
+constexpr const char *kCatchInvoices
+    = "[Options]\r\nAutoSave=0\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n";
+
 TEST_F(DocumentCommandsTest, SaveAsOntoItselfSavesInPlace) {
+    start(kCatchInvoices);
     const std::string path = library("a.fernNest");
     main.LoadLibraryFile(path);
-    main.Entries().Edit(1).Fill("B", 0, LineList::FromText("b").View(), "", "", "{B}");
+    desktop.clipboard = "invoice 3";
+    main.tmrClipTimer(); // caught, not saved
     desktop.chosenFiles = {path};
     main.actFileSaveAsExecute();
     const IniStore saved(path);
-    EXPECT_EQ(saved.ReadString("{B}", "Title", "-"), "B");
+    EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), 2);
     EXPECT_EQ(saved.ReadString("Mojo_sig", "1", "-"), "Regards");
 }
 
@@ -108,7 +121,7 @@ TEST_F(DocumentCommandsTest, TypedNameGetsTheExtension) {
 }
 
 TEST_F(DocumentCommandsTest, OpenStartsInTheLastFolder) {
-    main.Settings().LastDir = home.path() + "/";
+    start("[Options]\r\nLastDir=" + home.path() + "\r\n");
     desktop.chosenFiles = {std::nullopt, library("b.fernNest")};
     main.actFileOpenExecute();
     EXPECT_EQ(desktop.log.back(), "ChooseFileToOpen|" + home.path() + "/|fernNest File|*.fernNest");
@@ -152,17 +165,32 @@ TEST_F(DocumentCommandsTest, RecentListKeepsTheLast35) {
     EXPECT_EQ(list.back(), home.file("lib1.fernNest"));
 }
 
-TEST_F(DocumentCommandsTest, AutoSaveTimerFollowsTheOption) {
+TEST_F(DocumentCommandsTest, AutoSaveTimerWritesNothingWhileAutoSaveIsOff) {
+    start(kCatchInvoices);
     const std::string path = library("a.fernNest");
     main.LoadLibraryFile(path);
-    main.Entries().Edit(1).Fill("B", 0, LineList::FromText("b").View(), "", "", "{B}");
-    main.Settings().AutoSave = false;
+    desktop.clipboard = "invoice 3";
+    main.tmrClipTimer();
     main.tmrAutoSaveTimer();
     EXPECT_EQ(test::ReadWholeFile(path), kTagged);
-    main.Settings().AutoSave = true;
+    EXPECT_TRUE(main.Modified());
+}
+
+TEST_F(DocumentCommandsTest, AutoSaveTimerSavesOnlyAChangedLibrary) {
+    const std::string path = library("a.fernNest");
+    main.LoadLibraryFile(path);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type {});
     main.tmrAutoSaveTimer();
-    EXPECT_EQ(IniStore(path).ReadString("{B}", "Title", "-"), "B");
-    EXPECT_EQ(desktop.balloons.size(), 1u); // only "File Loaded!": the timer shows nothing
+    EXPECT_EQ(std::filesystem::last_write_time(path), std::filesystem::file_time_type {});
+
+    // The older layout is a change: the file is written in the current one.
+    const std::string older = library("older.fernNest", "[Contents_2]\r\nTitle=Old\r\n");
+    main.LoadLibraryFile(older);
+    EXPECT_TRUE(main.Modified());
+    main.tmrAutoSaveTimer();
+    EXPECT_EQ(IniStore(older).ReadInteger("Contents", "Count", -1), 1);
+    EXPECT_FALSE(main.Modified());
+    EXPECT_EQ(desktop.balloons.size(), 2u); // two "File Loaded!": the timer shows nothing
 }
 
 } // namespace

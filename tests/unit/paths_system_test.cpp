@@ -115,45 +115,6 @@ TEST_F(ShellFolderTest, RelativeXdgVariableIsIgnored) {
     EXPECT_EQ(GetShellFolder("AppData"), home.path() + "/.config/");
 }
 
-class FindFilesTest : public testing::Test {
-protected:
-    void SetUp() override {
-        for (const char *folder : {"sub", "sub/deeper", ".hiddendir"})
-            std::filesystem::create_directories(dir.file(folder));
-        for (const char *file : {"a.txt", "b.html", "c.h", "noext", ".hidden.txt", "sub/d.txt",
-                                 "sub/deeper/e.TXT", ".hiddendir/f.txt"})
-            test::WriteWholeFile(dir.file(file), "x");
-    }
-    StringList find(std::string_view mask, Recurse recurse) {
-        StringList list;
-        EXPECT_TRUE(FindFilesRecursive(dir.path(), list, mask, recurse));
-        for (auto &path : list)
-            path = path.substr(dir.path().size() + 1);
-        std::sort(list.begin(), list.end());
-        return list;
-    }
-    TempDir dir;
-};
-
-TEST_F(FindFilesTest, AllFilesOfOneFolderWithoutHiddenOnes) {
-    EXPECT_EQ(find("*.*", Recurse::No), (StringList {"a.txt", "b.html", "c.h", "noext"}));
-}
-
-TEST_F(FindFilesTest, MaskIsASubstringTestOfTheExtension) {
-    // ".h" occurs in "*.txt;*.html", so c.h is taken too; a file without extension never is.
-    EXPECT_EQ(find("*.txt;*.html", Recurse::No), (StringList {"a.txt", "b.html", "c.h"}));
-}
-
-TEST_F(FindFilesTest, RecursionWalksSubfolders) {
-    EXPECT_EQ(find("*.txt", Recurse::Yes), (StringList {"a.txt", "sub/d.txt", "sub/deeper/e.TXT"}));
-}
-
-TEST_F(FindFilesTest, MissingFolderAddsNothing) {
-    StringList list {"kept"};
-    EXPECT_TRUE(FindFilesRecursive(dir.file("missing"), list, "*.*", Recurse::Yes));
-    EXPECT_EQ(list, StringList {"kept"});
-}
-
 TEST(RunProgramTest, EachLineIsOneArgument) {
     TempDir dir;
     RunProgram("touch", dir.file("one two") + "\n" + dir.file("three"), 7);

@@ -25,12 +25,12 @@ class ReplaceTest : public testing::TestWithParam<ReplaceCase> { };
 TEST_P(ReplaceTest, Replaces) {
     const ReplaceCase &c = GetParam();
     EXPECT_EQ(ReplaceTextOpt(c.text, c.find, c.replacement, c.flags), c.expected);
-    if (c.flags == (ReplaceAll | IgnoreCase)) {
+    if (c.flags == (ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase)) {
         EXPECT_EQ(ReplaceAllText(c.text, c.find, c.replacement), c.expected);
     }
 }
 
-const ReplaceFlags kAllNoCase = ReplaceAll | IgnoreCase;
+const ReplaceFlags kAllNoCase = ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase;
 
 INSTANTIATE_TEST_SUITE_P(
     Text, ReplaceTest,
@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase {"ReplacementNotRescanned", "ab", "a", "aa", kAllNoCase, "aab"},
         ReplaceCase {"ReplacementKeepsItsCase", "x TAG y", "tag", "MixedCase", kAllNoCase,
                      "x MixedCase y"},
-        ReplaceCase {"CaseSensitiveAll", "Teh teh TEH", "teh", "the", ReplaceAll, "Teh the TEH"},
+        ReplaceCase {"CaseSensitiveAll", "Teh teh TEH", "teh", "the", ReplaceFlags::ReplaceAll, "Teh the TEH"},
         ReplaceCase {"IgnoreCaseAll", "Teh teh TEH", "teh", "the", kAllNoCase, "the the the"},
-        ReplaceCase {"IgnoreCaseFirst", "Teh teh TEH", "teh", "the", IgnoreCase, "the teh TEH"},
-        ReplaceCase {"CaseSensitiveFirst", "teh teh", "teh", "the", ReplaceFirst, "the teh"},
+        ReplaceCase {"IgnoreCaseFirst", "Teh teh TEH", "teh", "the", ReplaceFlags::IgnoreCase, "the teh TEH"},
+        ReplaceCase {"CaseSensitiveFirst", "teh teh", "teh", "the", ReplaceFlags::ReplaceFirst, "the teh"},
         ReplaceCase {"UnicodeLetters", "ÄÖÜ äöü Äöü", "äöü", "-", kAllNoCase, "- - -"},
         ReplaceCase {"UnicodeBytesKeptOutsideMatch", "Straße #DATE# grüß", "#date#", "D",
                      kAllNoCase, "Straße D grüß"},

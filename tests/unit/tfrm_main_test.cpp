@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 #include "fake_desktop.h"
+#include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "test_support.h"
@@ -186,14 +187,6 @@ TEST_F(TfrmMainTest, SaveUnderANewNameMakesItCurrentAndRecent) {
     EXPECT_EQ(test::FileMode(copy), 0600u);
 }
 
-TEST_F(TfrmMainTest, ResetToNoFileEmptiesTheHintsMiddleLine) {
-    main.FormCreate({library("a.fernNest")});
-    main.ResetLibrary("");
-    EXPECT_EQ(desktop.trayHint, "fernNest\n\nLeft Click for Menu");
-    EXPECT_EQ(main.Entries().CountInUse(), 0);
-    EXPECT_EQ(main.Settings().LibraryFileName, "");
-}
-
 TEST_F(TfrmMainTest, RecentListFailureDoesNotStopALoad) {
     // A file where the configuration folder should be: it cannot be created.
     std::filesystem::create_directories(home.file("config"));
@@ -205,21 +198,28 @@ TEST_F(TfrmMainTest, RecentListFailureDoesNotStopALoad) {
 }
 
 TEST_F(TfrmMainTest, ShowNotifiersOffSilencesOrdinaryBalloonsOnly) {
-    writeConfig("[Options]\r\nShowNotifiers=0\r\n");
+    writeConfig("[Options]\r\nShowNotifiers=0\r\n[Keywords]\r\nCount=1\r\n1=x\r\n");
     main.FormCreate({library("lib.fernNest")});
     EXPECT_TRUE(desktop.balloons.empty());
-    main.ShowAlertNotifier("Keyword Detected", "Keyword: [x] Detected, Entry Added!");
+    copy("x marks the spot"); // change, URL and catch: only the catch's alert shows
     ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].message, "Keyword: [x] Detected, Entry Added!");
     EXPECT_EQ(desktop.balloons[0].icon, BalloonIcon::Warning);
 }
 
 class PollCycleTest : public TfrmMainTest {
 protected:
-    void SetUp() override {
-        writeConfig("[Options]\r\nSaveURLS=0\r\nCatcher=0\r\n");
+    void SetUp() override { start(""); }
+    void start(const std::string &options) {
+        writeConfig("[Options]\r\nSaveURLS=0\r\nCatcher=0\r\n" + options);
         main.FormCreate({});
         desktop.balloons.clear();
     }
+};
+
+class QuietPollCycleTest : public PollCycleTest {
+protected:
+    void SetUp() override { start("Notify=0\r\n"); }
 };
 
 TEST_F(PollCycleTest, NewTextIsAnnouncedAndRecorded) {
@@ -245,8 +245,7 @@ TEST_F(PollCycleTest, BlankAndRepeatedTextsAreNoChange) {
     EXPECT_EQ(desktop.balloons.size(), 4u);
 }
 
-TEST_F(PollCycleTest, NotifyOffRecordsWithoutABalloon) {
-    main.Settings().Notify = false;
+TEST_F(QuietPollCycleTest, NotifyOffRecordsWithoutABalloon) {
     copy("quiet");
     EXPECT_TRUE(desktop.balloons.empty());
     EXPECT_EQ(main.History().HistoryIndex(), 0);
@@ -256,28 +255,21 @@ TEST_F(PollCycleTest, IdleTickReadsAndComparesOnly) {
     copy("something");
     desktop.ClearLog();
     main.tmrClipTimer();
-    EXPECT_EQ(desktop.log,
-              (std::vector<std::string> {"SetFileNameCaption|Clip.fernNest", "ClipboardText"}));
+    EXPECT_EQ(desktop.log, std::vector<std::string> {"ClipboardText"});
 }
 
-TEST_F(PollCycleTest, CaptionFollowsTheCurrentFileOnEveryTick) {
-    main.Settings().LibraryFileName = "";
+TEST_F(PollCycleTest, CaptionFollowsTheCurrentFileAtTheNextTick) {
+    main.LoadLibraryFile(library("work.fernNest"));
+    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
+    // New names no file and leaves the caption to the poll.
+    desktop.chosenFiles = {std::nullopt};
+    main.actFileNewExecute();
+    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
     main.tmrClipTimer();
     EXPECT_EQ(desktop.fileNameCaption, "Untitled");
-    main.Settings().LibraryFileName = "/x/y/work.fernNest";
-    main.tmrClipTimer();
-    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
 }
 
-TEST_F(PollCycleTest, SuppressedWhenACommandSetsLastClipTextFirst) {
-    main.LastClipText() = "sent by a command";
-    copy("sent by a command");
-    EXPECT_EQ(main.History().HistoryIndex(), -1);
-    EXPECT_TRUE(desktop.balloons.empty());
-}
-
-TEST_F(PollCycleTest, RingWrapsAfter1025Changes) {
-    main.Settings().Notify = false;
+TEST_F(QuietPollCycleTest, RingWrapsAfter1025Changes) {
     for (int i = 0; i < 1026; ++i)
         copy("change " + std::to_string(i));
     EXPECT_EQ(main.History().HistoryIndex(), 0);
@@ -287,35 +279,47 @@ TEST_F(PollCycleTest, RingWrapsAfter1025Changes) {
 
 class ShutdownTest : public TfrmMainTest { };
 
-TEST_F(ShutdownTest, AutoSaveOnSavesTheLibraryAndWritesTheConfiguration) {
-    const std::string path = library("lib.fernNest");
+constexpr const char *kOlderLayout = "[Contents_3]\r\nTitle=Old\r\nGUID={OLD}\r\n";
+
+TEST_F(ShutdownTest, AutoSaveOnSavesAChangedLibraryAndWritesTheConfiguration) {
+    // A library read in the older layout is written in the current one.
+    const std::string path = library("lib.fernNest", kOlderLayout);
     main.FormCreate({path});
-    main.Entries().Edit(2).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
-    main.Lists().URLList = {"http://example.org"};
+    copy("see http://example.org");
     main.FormClose();
     const IniStore saved(path);
-    EXPECT_EQ(saved.ReadString("{C}", "Title", "-"), "Added");
+    EXPECT_EQ(saved.ReadString("Contents", "1", "-"), "{OLD}");
     const IniStore config(configFile());
     EXPECT_EQ(config.ReadString("Options", "LastFile", "-"), path);
     EXPECT_EQ(config.ReadString("URLList", "1", "-"), "http://example.org");
 }
 
+TEST_F(ShutdownTest, UnchangedLibraryIsNotTouched) {
+    const std::string path = library("lib.fernNest");
+    main.FormCreate({path});
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type {});
+    main.FormClose();
+    EXPECT_EQ(std::filesystem::last_write_time(path), std::filesystem::file_time_type {});
+}
+
 TEST_F(ShutdownTest, AutoSaveOffWritesOnlyTheConfiguration) {
     const std::string path = library("lib.fernNest");
-    writeConfig("[Options]\r\nAutoSave=0\r\n");
+    writeConfig("[Options]\r\nAutoSave=0\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n");
     main.FormCreate({path});
-    main.Entries().Edit(2).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
-    main.Settings().MojoWidth = 300;
+    copy("invoice 12");
+    EXPECT_EQ(main.Entries().CountInUse(), 3);
     main.FormClose();
     EXPECT_EQ(ReadWholeFile(path), kLibraryText);
     const IniStore config(configFile());
-    EXPECT_EQ(config.ReadInteger("Options", "MojoWidth", 0), 300);
+    EXPECT_EQ(config.ReadString("Keywords", "1", "-"), "invoice");
     EXPECT_FALSE(config.ReadBool("Options", "AutoSave", true));
 }
 
 TEST_F(ShutdownTest, LibraryThatWasNeverCreatedIsNotSaved) {
+    writeConfig("[Keywords]\r\nCount=1\r\n1=invoice\r\n");
     main.FormCreate({});
-    main.Entries().Edit(0).Fill("Added", 1, LineList::FromList({"new"}).View(), "", "", "{C}");
+    copy("invoice 12");
+    EXPECT_EQ(main.Entries().CountInUse(), 1);
     main.FormClose();
     EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
     EXPECT_TRUE(test::PathExists(configFile()));

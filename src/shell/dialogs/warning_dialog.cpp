@@ -72,3 +72,15 @@ void ShowWarning(const QString &title, const QString &message) {
 }
 
 } // namespace fern
+
+namespace fern {
+
+TfrmDLGWarning *PostWarning(const QString &title, const QString &message) {
+    auto *dialog = new TfrmDLGWarning(title, message);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(false);
+    dialog->show();
+    return dialog;
+}
+
+} // namespace fern

@@ -13,5 +13,8 @@ public:
 };
 
 void ShowWarning(const QString &title, const QString &message);
+// The same warning without a modal loop: it stays until closed while everything
+// else goes on. Returns the window, which deletes itself when closed.
+TfrmDLGWarning *PostWarning(const QString &title, const QString &message);
 
 } // namespace fern

@@ -36,6 +36,12 @@ public:
     virtual int AskQuestion(const std::string &message) = 0;
     // A modal message with the title shown twice (title bar and in large letters).
     virtual void ShowWarning(const std::string &title, const std::string &message) = 0;
+    // A warning that does not wait for the user: shown in a window of its own
+    // while the program goes on (the clipboard poll, the tray menu). While one of
+    // the same kind is still open, another is dropped rather than stacked.
+    virtual void PostWarning(const std::string &kind, const std::string &title,
+                             const std::string &message)
+        = 0;
     // A one-line prompt: the text as typed on OK, the empty text otherwise.
     virtual std::string InputText(const std::string &caption, const std::string &prompt,
                                   const std::string &initial)
