@@ -23,9 +23,9 @@ struct ConfigLists;
 // that does not block, so the poll keeps running and the tray menu stays usable.
 class ClipboardMonitor {
 public:
-    ClipboardMonitor(Desktop &desktop, const DateTimeFormats &formats,
-                     const AppSettings &settings, ConfigLists &lists, LibraryDocument &document,
-                     Notifier &notifier, MojoExpansion &expansion);
+    ClipboardMonitor(Desktop &desktop, const DateTimeFormats &formats, const AppSettings &settings,
+                     ConfigLists &lists, LibraryDocument &document, Notifier &notifier,
+                     MojoExpansion &expansion);
 
     // Start-up: a text already on the clipboard is not a change.
     void Start();

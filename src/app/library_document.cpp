@@ -126,8 +126,7 @@ void LibraryDocument::DeleteEntry(int slot) {
 }
 
 bool LibraryDocument::Modified() const {
-    return m_entries->Generation() != m_savedGeneration || !m_deletedGuids.empty()
-        || m_forceWrite;
+    return m_entries->Generation() != m_savedGeneration || !m_deletedGuids.empty() || m_forceWrite;
 }
 
 void LibraryDocument::AutoSaveStep() {

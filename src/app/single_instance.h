@@ -19,7 +19,7 @@ public:
     // under /tmp. Empty when no safe place exists.
     static std::string SocketPath(const std::string &identifier);
     // Hands the parameters to the running instance; false when none is running.
-    static bool HandOver(const std::string &socketPath, const StringList &parameters);
+    [[nodiscard]] static bool HandOver(const std::string &socketPath, const StringList &parameters);
 
     explicit SingleInstance(std::string socketPath);
     ~SingleInstance();
@@ -28,7 +28,7 @@ public:
 
     // Becomes the running instance; a socket left by a crashed one is replaced.
     // False when another instance is listening already.
-    bool Listen();
+    [[nodiscard]] bool Listen();
     // The command lines handed over since the last poll, in order of arrival.
     std::vector<StringList> Poll();
 

@@ -41,7 +41,8 @@ void TfrmMain::FormCreate(const StringList &parameters) {
     m_monitor.Start();
     m_lists = {};
     LocateConfigFile(m_settings);
-    ForceDirectories(m_settings.ConfigDir); // a failure shows at the first write
+    // A folder that cannot be made shows as an error at the first write.
+    [[maybe_unused]] const bool made = ForceDirectories(m_settings.ConfigDir);
     try {
         const IniStore config(m_settings.ConfigFile);
         ReadAppSettings(config, m_settings, m_lists);

@@ -30,20 +30,17 @@ void LocateConfigFile(AppSettings &settings) {
 namespace {
 
 // The interval option is held in milliseconds and stored in minutes.
-template<typename Value>
-struct Minutes {
-    Value &milliseconds;
-};
+template<typename Value> struct Minutes { Value &milliseconds; };
 
 // Every key of "Options" with its field and default, spelled once for reading
 // and writing, in the order of the file's layout. The defaults of the two paths
 // are computed by the reader.
-template<typename Settings, typename Visit>
-void forEachOption(Settings &s, Visit &&visit) {
+template<typename Settings, typename Visit> void forEachOption(Settings &s, Visit &&visit) {
     visit("LastDir", s.LastDir, std::string());
     visit("LastFile", s.LastFile, std::string());
     visit("AutoSave", s.AutoSave, true);
-    visit("AutoSaveInt", Minutes<std::remove_reference_t<decltype((s.AutoSaveInterval))>> {s.AutoSaveInterval}, 5);
+    visit("AutoSaveInt",
+          Minutes<std::remove_reference_t<decltype((s.AutoSaveInterval))>> {s.AutoSaveInterval}, 5);
     visit("Notify", s.Notify, true);
     visit("ShowNotifiers", s.ShowNotifiers, true);
     visit("SaveURLS", s.SaveURLS, true);
@@ -61,8 +58,7 @@ void forEachOption(Settings &s, Visit &&visit) {
 }
 
 // The lists of the configuration file held in memory, in the file's order.
-template<typename Lists, typename Visit>
-void forEachList(Lists &lists, Visit &&visit) {
+template<typename Lists, typename Visit> void forEachList(Lists &lists, Visit &&visit) {
     visit("URLList", lists.URLList);
     visit("Keywords", lists.Keywords);
     visit("Categories", lists.Categories);

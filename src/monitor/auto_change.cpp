@@ -22,13 +22,14 @@ AutoChangeResult ApplyAutoChangeRules(std::string_view text,
         if (sensitivity == CaseSensitivity::Sensitive) {
             if (result.text.find(rule.find) == std::string::npos)
                 continue;
-            result.text = ReplaceTextOpt(result.text, rule.find, rule.replacement, ReplaceFlags::ReplaceAll);
+            result.text = ReplaceTextOpt(result.text, rule.find, rule.replacement,
+                                         ReplaceFlags::ReplaceAll);
         } else {
             // Found under ASCII upper-casing, replaced under Unicode upper-casing.
             if (!ContainsText(result.text, rule.find))
                 continue;
-            result.text
-                = ReplaceTextOpt(result.text, rule.find, rule.replacement, ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase);
+            result.text = ReplaceTextOpt(result.text, rule.find, rule.replacement,
+                                         ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase);
         }
         ++result.applied;
     }

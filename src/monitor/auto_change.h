@@ -17,7 +17,7 @@ struct AutoChangeRule {
 
 // The rule an item stores: its first two "|"-separated pieces; nothing when the
 // item has fewer. A "|" inside either text cannot be stored: the item splits there.
-std::optional<AutoChangeRule> ParseAutoChangeRule(std::string_view item);
+[[nodiscard]] std::optional<AutoChangeRule> ParseAutoChangeRule(std::string_view item);
 
 enum class CaseSensitivity { Sensitive, Insensitive };
 

@@ -17,42 +17,42 @@ namespace fern {
 namespace {
 
 struct Role {
-    int picture;
+    MenuPicture picture;
     const char *themeName; // freedesktop icon naming
     const char *glyph; // drawn when the theme has none
     QRgb colour;
 };
 
 const Role kRoles[] = {
-    {0, "application-exit", "Q", 0xC0392B},
-    {1, "preferences-system", "St", 0x7F8C8D},
-    {2, "document-open-recent", "+", 0x27AE60},
-    {3, "document-new", "N", 0x2980B9},
-    {4, "document-open", "O", 0xD68910},
-    {5, "document-save", "S", 0x2471A3},
-    {6, "document-save-as", "SA", 0x1F618D},
-    {8, "document-import", "Im", 0x16A085},
-    {9, "document-export", "Ex", 0x8E44AD},
-    {11, "edit-paste", "C", 0x229954},
-    {12, "accessories-text-editor", "E", 0xCA6F1E},
-    {13, "edit-delete", "D", 0xB03A2E},
-    {15, "edit-copy", "Cp", 0x2E86C1},
-    {17, "document-open-recent", "H", 0x6C3483},
-    {18, "text-html", "U", 0x117A65},
-    {19, "web-browser", "L", 0x1A5276},
-    {20, "help-about", "i", 0x2874A6},
-    {21, "text-x-generic", "V", 0x566573},
-    {22, "edit-clear", "Cl", 0x943126},
-    {23, "edit-find-replace", "K", 0xB9770E},
-    {25, "applications-internet", "M", 0x0E6655},
-    {26, "system-run", "X", 0x1E8449},
-    {27, "applications-utilities", "T", 0x515A5A},
-    {28, "mail-send", "@", 0xA04000},
-    {29, "help-contents", "?", 0x1F618D},
-    {30, "insert-object", "#", 0x7D3C98},
-    {31, "tools-check-spelling", "ab", 0x196F3D},
-    {33, "folder", "Ct", 0xB7950B},
-    {34, "edit-find", "F", 0x2E4053},
+    {MenuPicture::Exit, "application-exit", "Q", 0xC0392B},
+    {MenuPicture::Settings, "preferences-system", "St", 0x7F8C8D},
+    {MenuPicture::AddNewEntry, "document-open-recent", "+", 0x27AE60},
+    {MenuPicture::New, "document-new", "N", 0x2980B9},
+    {MenuPicture::Open, "document-open", "O", 0xD68910},
+    {MenuPicture::Save, "document-save", "S", 0x2471A3},
+    {MenuPicture::SaveAs, "document-save-as", "SA", 0x1F618D},
+    {MenuPicture::AddFromFile, "document-import", "Im", 0x16A085},
+    {MenuPicture::ExportTo, "document-export", "Ex", 0x8E44AD},
+    {MenuPicture::AddFromCurrent, "edit-paste", "C", 0x229954},
+    {MenuPicture::Edit, "accessories-text-editor", "E", 0xCA6F1E},
+    {MenuPicture::Delete, "edit-delete", "D", 0xB03A2E},
+    {MenuPicture::CopyTo, "edit-copy", "Cp", 0x2E86C1},
+    {MenuPicture::History, "document-open-recent", "H", 0x6C3483},
+    {MenuPicture::URLList, "text-html", "U", 0x117A65},
+    {MenuPicture::LaunchURL, "web-browser", "L", 0x1A5276},
+    {MenuPicture::About, "help-about", "i", 0x2874A6},
+    {MenuPicture::Viewer, "text-x-generic", "V", 0x566573},
+    {MenuPicture::Clear, "edit-clear", "Cl", 0x943126},
+    {MenuPicture::KeywordEditor, "edit-find-replace", "K", 0xB9770E},
+    {MenuPicture::URLManager, "applications-internet", "M", 0x0E6655},
+    {MenuPicture::Execute, "system-run", "X", 0x1E8449},
+    {MenuPicture::Tools, "applications-utilities", "T", 0x515A5A},
+    {MenuPicture::CommandList, "mail-send", "@", 0xA04000},
+    {MenuPicture::HelpContents, "help-contents", "?", 0x1F618D},
+    {MenuPicture::MojoTag, "insert-object", "#", 0x7D3C98},
+    {MenuPicture::AutoChange, "tools-check-spelling", "ab", 0x196F3D},
+    {MenuPicture::Category, "folder", "Ct", 0xB7950B},
+    {MenuPicture::Search, "edit-find", "F", 0x2E4053},
 };
 
 QIcon drawn(const Role &role) {
@@ -74,9 +74,9 @@ QIcon drawn(const Role &role) {
 
 } // namespace
 
-QIcon MenuPicture(int picture) {
+QIcon MenuPictureIcon(MenuPicture picture) {
     static QHash<int, QIcon> cache;
-    const auto cached = cache.constFind(picture);
+    const auto cached = cache.constFind(static_cast<int>(picture));
     if (cached != cache.constEnd())
         return *cached;
     QIcon icon;
@@ -86,7 +86,7 @@ QIcon MenuPicture(int picture) {
             break;
         }
     }
-    cache.insert(picture, icon);
+    cache.insert(static_cast<int>(picture), icon);
     return icon;
 }
 

@@ -41,7 +41,8 @@ QVariant MenuListModel::data(const QModelIndex &index, int role) const {
         return caption;
     }
     case Qt::DecorationRole:
-        return menuItem.picture >= 0 ? MenuPicture(menuItem.picture) : QVariant();
+        return menuItem.picture != MenuPicture::None ? MenuPictureIcon(menuItem.picture)
+                                                     : QVariant();
     case Qt::FontRole:
         if (menuItem.isDefault) {
             QFont bold;

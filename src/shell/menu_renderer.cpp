@@ -60,7 +60,7 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
         return;
     }
     const QString caption = QString::fromStdString(item.caption);
-    const QIcon icon = item.picture >= 0 ? MenuPicture(item.picture) : QIcon();
+    const QIcon icon = item.picture != MenuPicture::None ? MenuPictureIcon(item.picture) : QIcon();
     if (item.IsSubmenu()) {
         QMenu *submenu = menu.addMenu(icon, caption);
         submenu->setEnabled(item.enabled);

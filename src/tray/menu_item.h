@@ -3,6 +3,8 @@
 // The tray menu as plain data: the core builds it, the shell renders it and hands
 // the chosen item back.
 
+#include "tray/menu_picture.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +56,7 @@ struct MenuItem {
     std::string caption; // "&" marks the access key; "-" makes a separator
     std::string hint; // payload: a file, a GUID, a category, a URL
     int tag = 0; // payload: an entry or history slot
-    int picture = -1; // index of the menu's picture roles; -1 for none
+    MenuPicture picture = MenuPicture::None;
     std::string shortcut;
     bool enabled = true;
     bool isDefault = false; // drawn in bold
@@ -71,7 +73,7 @@ struct MenuAction {
     MenuCommand command;
     const char *name;
     const char *caption;
-    int picture;
+    MenuPicture picture;
     const char *shortcut;
 };
 const MenuAction &ActionOf(MenuCommand command);

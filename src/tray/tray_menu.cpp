@@ -10,7 +10,7 @@
 namespace fern {
 namespace {
 
-MenuItem submenu(const char *name, const char *caption, int picture) {
+MenuItem submenu(const char *name, const char *caption, MenuPicture picture) {
     MenuItem item;
     item.name = name;
     item.caption = caption;
@@ -19,7 +19,7 @@ MenuItem submenu(const char *name, const char *caption, int picture) {
 }
 
 MenuItem recentMenu(const TrayMenuSource &source) {
-    MenuItem menu = submenu("mnuRecent", "&Recent", 2);
+    MenuItem menu = submenu("mnuRecent", "&Recent", MenuPicture::AddNewEntry);
     if (!source.recentFiles.empty()) {
         menu.children.push_back(ActionItem(MenuCommand::ToolsClearRecent));
         menu.children.push_back(Separator());
@@ -28,7 +28,7 @@ MenuItem recentMenu(const TrayMenuSource &source) {
         MenuItem item;
         item.caption = ExtractFileName(path);
         item.hint = path;
-        item.picture = 2;
+        item.picture = MenuPicture::AddNewEntry;
         item.command = MenuCommand::RecentItem;
         // The open library is bold and cannot be chosen.
         item.isDefault = path == source.libraryFileName;
@@ -40,7 +40,7 @@ MenuItem recentMenu(const TrayMenuSource &source) {
 }
 
 MenuItem historyMenu(const TrayMenuSource &source) {
-    MenuItem menu = submenu("mnuHistory", "&History", 17);
+    MenuItem menu = submenu("mnuHistory", "&History", MenuPicture::History);
     menu.children.push_back(ActionItem(MenuCommand::ToolsClearHistory));
     menu.children.push_back(Separator());
     const std::string_view clipboard = TrimView(source.clipboardText);
@@ -51,7 +51,7 @@ MenuItem historyMenu(const TrayMenuSource &source) {
         MenuItem item;
         item.caption = history.Label;
         item.tag = slot;
-        item.picture = 15;
+        item.picture = MenuPicture::CopyTo;
         item.command = MenuCommand::HistoryItem;
         item.isDefault = TrimView(history.Text.View().Text()) == clipboard;
         menu.children.push_back(std::move(item));
@@ -60,14 +60,14 @@ MenuItem historyMenu(const TrayMenuSource &source) {
     return menu;
 }
 
-MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *caption, int picture,
-                 MenuCommand command) {
+MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *caption,
+                 MenuPicture picture, MenuPicture itemPicture, MenuCommand command) {
     MenuItem menu = submenu(name, caption, picture);
     for (const std::string &url : source.urls) {
         MenuItem item;
         item.caption = url;
         item.hint = url;
-        item.picture = picture == 19 ? 19 : 15;
+        item.picture = itemPicture;
         item.command = command;
         menu.children.push_back(std::move(item));
     }
@@ -75,7 +75,7 @@ MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *cap
     return menu;
 }
 
-MenuItem entryMenu(const char *name, const char *caption, int picture, EntrySubmenu which,
+MenuItem entryMenu(const char *name, const char *caption, MenuPicture picture, EntrySubmenu which,
                    bool hasChildren) {
     MenuItem menu = submenu(name, caption, picture);
     menu.entries = which;
@@ -108,23 +108,23 @@ MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
     const bool at = entry.Title().find('@') != std::string_view::npos;
     switch (which) {
     case EntrySubmenu::Edit:
-        item.picture = 12;
+        item.picture = MenuPicture::Edit;
         item.command = MenuCommand::EditItem;
         break;
     case EntrySubmenu::Delete:
-        item.picture = 13;
+        item.picture = MenuPicture::Delete;
         item.command = MenuCommand::DeleteItem;
         break;
     case EntrySubmenu::CopyTo:
-        item.picture = hash ? 30 : 15;
+        item.picture = hash ? MenuPicture::MojoTag : MenuPicture::CopyTo;
         item.command = MenuCommand::CopyToItem;
         break;
     case EntrySubmenu::ExportTo:
-        item.picture = 9;
+        item.picture = MenuPicture::ExportTo;
         item.command = MenuCommand::ExportToItem;
         break;
     case EntrySubmenu::Execute:
-        item.picture = at ? 28 : 26;
+        item.picture = at ? MenuPicture::CommandList : MenuPicture::Execute;
         item.command = MenuCommand::ExecuteItem;
         item.enabled = at || namesSomething(TrimView(entry.Clip().Text()));
         break;
@@ -136,17 +136,6 @@ MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
 
 } // namespace
 
-const MenuItem *FindCategorySubmenu(const std::vector<MenuItem> &children,
-                                    std::string_view category) {
-    if (TrimView(category).empty())
-        return nullptr;
-    for (const MenuItem &child : children) {
-        if (SameText(child.hint, category))
-            return &child;
-    }
-    return nullptr;
-}
-
 std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
                                         const StringList &categories) {
     std::vector<MenuItem> children;
@@ -157,7 +146,7 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
         MenuItem item;
         item.caption = category;
         item.hint = category;
-        item.picture = 33;
+        item.picture = MenuPicture::Category;
         if (!TrimView(category).empty())
             byName.emplace(AsciiUpperCase(category), children.size());
         children.push_back(std::move(item));
@@ -190,7 +179,7 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(std::move(fileName));
     root.children.push_back(Separator());
 
-    MenuItem file = submenu("", "&File", 4);
+    MenuItem file = submenu("", "&File", MenuPicture::Open);
     file.children = {ActionItem(MenuCommand::FileNew),
                      Separator(),
                      ActionItem(MenuCommand::FileOpen),
@@ -203,7 +192,7 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(recentMenu(source));
     root.children.push_back(Separator());
 
-    MenuItem tools = submenu("", "&Tools", 27);
+    MenuItem tools = submenu("", "&Tools", MenuPicture::Tools);
     tools.children = {ActionItem(MenuCommand::ToolsViewer),
                       ActionItem(MenuCommand::ToolsClearClipboard),
                       Separator(),
@@ -222,9 +211,10 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(std::move(tools));
     root.children.push_back(Separator());
 
-    root.children.push_back(urlMenu(source, "mnuURL", "URL L&ist", 18, MenuCommand::URLItem));
-    root.children.push_back(
-        urlMenu(source, "mnuURLLaunch", "Launch U&RL", 19, MenuCommand::URLLaunchItem));
+    root.children.push_back(urlMenu(source, "mnuURL", "URL L&ist", MenuPicture::URLList,
+                                    MenuPicture::CopyTo, MenuCommand::URLItem));
+    root.children.push_back(urlMenu(source, "mnuURLLaunch", "Launch U&RL", MenuPicture::LaunchURL,
+                                    MenuPicture::LaunchURL, MenuCommand::URLLaunchItem));
     root.children.push_back(Separator());
 
     root.children.push_back(historyMenu(source));
@@ -241,15 +231,16 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(Separator());
 
     const bool hasChildren = !source.categories.empty() || anyEntry(source.entries);
-    root.children.push_back(entryMenu("mnuEdit", "&Edit", 12, EntrySubmenu::Edit, hasChildren));
     root.children.push_back(
-        entryMenu("mnuDelete", "&Delete", 13, EntrySubmenu::Delete, hasChildren));
+        entryMenu("mnuEdit", "&Edit", MenuPicture::Edit, EntrySubmenu::Edit, hasChildren));
     root.children.push_back(
-        entryMenu("mnuCopyTo", "&Copy to...", 15, EntrySubmenu::CopyTo, hasChildren));
-    root.children.push_back(
-        entryMenu("mnuExportTo", "E&xport To...", 9, EntrySubmenu::ExportTo, hasChildren));
-    root.children.push_back(
-        entryMenu("mnuExecute", "Exec&ute", 26, EntrySubmenu::Execute, hasChildren));
+        entryMenu("mnuDelete", "&Delete", MenuPicture::Delete, EntrySubmenu::Delete, hasChildren));
+    root.children.push_back(entryMenu("mnuCopyTo", "&Copy to...", MenuPicture::CopyTo,
+                                      EntrySubmenu::CopyTo, hasChildren));
+    root.children.push_back(entryMenu("mnuExportTo", "E&xport To...", MenuPicture::ExportTo,
+                                      EntrySubmenu::ExportTo, hasChildren));
+    root.children.push_back(entryMenu("mnuExecute", "Exec&ute", MenuPicture::Execute,
+                                      EntrySubmenu::Execute, hasChildren));
     root.children.push_back(Separator());
     root.children.push_back(ActionItem(MenuCommand::ApplicationExit));
     return root;

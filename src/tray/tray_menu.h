@@ -33,9 +33,4 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source);
 std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
                                         const StringList &categories);
 
-// The first child whose hint matches the category (ASCII case ignored); none for a
-// blank category.
-const MenuItem *FindCategorySubmenu(const std::vector<MenuItem> &children,
-                                    std::string_view category);
-
 } // namespace fern

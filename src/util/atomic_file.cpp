@@ -119,7 +119,8 @@ void AtomicFile::commit() {
     m_buffer = {};
     // Make the rename itself durable; a failure here loses nothing already written.
     const std::string folder = ExtractFilePath(m_target);
-    const UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
         ::fsync(dir.get());
 }

@@ -49,14 +49,14 @@ public:
 
     // The open-file dialog, starting in the folder; filter as "Name|*.ext".
     // Nothing when cancelled.
-    virtual std::optional<std::string> ChooseFileToOpen(const std::string &folder,
-                                                        const std::string &filter)
+    [[nodiscard]] virtual std::optional<std::string> ChooseFileToOpen(const std::string &folder,
+                                                                      const std::string &filter)
         = 0;
     // The save-file dialog: adds the default extension to a name typed without one
     // and does not ask before replacing a file. Nothing when cancelled.
-    virtual std::optional<std::string> ChooseFileToSave(const std::string &folder,
-                                                        const std::string &filter,
-                                                        const std::string &defaultExtension)
+    [[nodiscard]] virtual std::optional<std::string>
+    ChooseFileToSave(const std::string &folder, const std::string &filter,
+                     const std::string &defaultExtension)
         = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).

@@ -17,7 +17,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 
     // Nothing when the name is empty or names no regular file.
-    static std::optional<FileIdentity> Of(const std::string &fileName);
+    [[nodiscard]] static std::optional<FileIdentity> Of(const std::string &fileName);
 };
 
 } // namespace fern

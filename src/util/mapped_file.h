@@ -17,7 +17,7 @@ class MappedFile {
 public:
     // Nothing when the file does not exist; IoError when it exists but cannot be
     // read, is a folder or is not a regular file, or is 4 GB or larger.
-    static std::optional<MappedFile> Open(const std::string &fileName);
+    [[nodiscard]] static std::optional<MappedFile> Open(const std::string &fileName);
     // A copy of bytes held in memory.
     static MappedFile FromBytes(std::string_view bytes);
 

@@ -31,6 +31,6 @@ std::string FullPath(const std::string &path);
 bool FileExists(const std::string &path);
 bool DirectoryExists(const std::string &path);
 // Creates the folder and every missing folder above it; false when that fails.
-bool ForceDirectories(const std::string &path);
+[[nodiscard]] bool ForceDirectories(const std::string &path);
 
 } // namespace fern

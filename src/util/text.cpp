@@ -73,14 +73,6 @@ std::string Trimmed(std::string_view text) {
     return std::string(TrimView(text));
 }
 
-std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count) {
-    if (start < 1)
-        start = 1;
-    if (count <= 0 || start > static_cast<int64_t>(text.size()))
-        return {};
-    return Trimmed(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
-}
-
 void ForEachLineOf(std::string_view text, FunctionRef<void(std::string_view)> visit) {
     size_t pos = 0;
     while (pos < text.size()) {

@@ -33,8 +33,6 @@ constexpr bool IsTrimmable(char c) {
 }
 std::string_view TrimView(std::string_view text);
 std::string Trimmed(std::string_view text);
-// The piece of at most count bytes from the 1-based position start, trimmed.
-std::string TrimmedCopy(std::string_view text, int64_t start, int64_t count);
 
 // The lines of a text: broken at CR LF, LF or CR; a final line break adds no empty line.
 StringList TextLines(std::string_view text);
@@ -71,8 +69,7 @@ std::string FormatThousands(int32_t count);
 [[nodiscard]] std::optional<int32_t> ParseInteger(std::string_view text);
 // A number as the program itself spells keys and names: plain decimal digits, no
 // sign, no blanks, no leading zero ("0" alone is fine), at most maxValue.
-[[nodiscard]] std::optional<uint32_t> ParsePlainNumber(std::string_view digits,
-                                                       uint32_t maxValue);
+[[nodiscard]] std::optional<uint32_t> ParsePlainNumber(std::string_view digits, uint32_t maxValue);
 
 enum class SpaceEncoding { Percent, Plus };
 std::string UrlEncode(std::string_view text, SpaceEncoding spaces);

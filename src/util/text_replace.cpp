@@ -170,7 +170,8 @@ std::string ReplaceTextOpt(std::string_view text, std::string_view find,
 
 std::string ReplaceAllText(std::string_view text, std::string_view find,
                            std::string_view replacement) {
-    return ReplaceTextOpt(text, find, replacement, ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase);
+    return ReplaceTextOpt(text, find, replacement,
+                          ReplaceFlags::ReplaceAll | ReplaceFlags::IgnoreCase);
 }
 
 } // namespace fern

@@ -1,12 +1,15 @@
 // The shell's widgets under the offscreen platform: the three message dialogs,
 // the menu renderer and the text conversions of the Qt desktop.
 
+#include "library/entry_table.h"
+#include "monitor/history_ring.h"
 #include "shell/dialogs/ask_dialog.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/icons.h"
 #include "shell/menu_renderer.h"
 #include "shell/qt_desktop.h"
+#include "tray/tray_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,7 +207,7 @@ void ShellTest::longRunsBecomeAScrollingList() {
         entry.tag = i;
         entry.enabled = i != 1;
         entry.isDefault = i == 2;
-        entry.picture = 12;
+        entry.picture = MenuPicture::Edit;
         root.children.push_back(entry);
     }
     QMenu menu;
@@ -245,9 +248,35 @@ void ShellTest::everyPictureIsThere() {
             painted = qAlpha(icon.pixel(x, y)) > 0;
     }
     QVERIFY(painted);
-    for (int picture : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 15, 17, 18, 19, 20, 21, 22, 23, 25,
-                        26, 27, 28, 29, 30, 31, 33, 34})
-        QVERIFY2(!MenuPicture(picture).pixmap(22, 22).isNull(), qPrintable(QString::number(picture)));
+
+    // Every picture that any item of the menu model asks for can be drawn: a menu
+    // with entries of every kind, a category, history, addresses and recent files.
+    EntryTable entries;
+    entries.Edit(0).Fill("plain", 0, LineList::FromText("/").View(), "Work", "", "{A}");
+    entries.Edit(1).Fill("#tagged @run", 0, LineList::FromText("x").View(), "", "", "{B}");
+    HistoryRing history;
+    history.Record("copied", "now");
+    const StringList urls {"http://example.org"}, categories {"Work"}, recent {"/a.fernNest"};
+    const std::string file = "/b.fernNest", caption = "b.fernNest", clipboard;
+    MenuItem root
+        = BuildTrayMenu({entries, history, urls, categories, recent, file, caption, clipboard});
+    for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete, EntrySubmenu::CopyTo,
+                                     EntrySubmenu::ExportTo, EntrySubmenu::Execute}) {
+        MenuItem submenu;
+        submenu.children = BuildEntrySubmenu(which, entries, categories);
+        root.children.push_back(submenu);
+    }
+    int checked = 0;
+    const std::function<void(const MenuItem &)> check = [&](const MenuItem &item) {
+        if (item.picture != MenuPicture::None) {
+            QVERIFY2(!MenuPictureIcon(item.picture).pixmap(22, 22).isNull(), item.caption.c_str());
+            ++checked;
+        }
+        for (const MenuItem &child : item.children)
+            check(child);
+    };
+    check(root);
+    QVERIFY(checked > 40);
 }
 
 int main(int argc, char **argv) {

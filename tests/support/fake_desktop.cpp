@@ -50,7 +50,7 @@ int FakeDesktop::AskQuestion(const std::string &message) {
 
 void FakeDesktop::ShowWarning(const std::string &title, const std::string &message) {
     log.push_back("ShowWarning|" + title + "|" + message);
-    warnings.push_back({title, message});
+    warnings.push_back({title, message, ""});
     if (duringWarning)
         duringWarning();
 }

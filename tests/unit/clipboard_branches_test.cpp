@@ -20,8 +20,7 @@ using test::WriteWholeFile;
 class BranchesTest : public testing::Test {
 protected:
     // The options, and lists as whole sections of the configuration file.
-    void start(const std::string &options,
-               const std::string &library = "[Contents]\r\nCount=0\r\n",
+    void start(const std::string &options, const std::string &library = "[Contents]\r\nCount=0\r\n",
                const std::string &lists = "") {
         std::filesystem::create_directories(home.file("config/Fern"));
         WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options + lists);

@@ -83,7 +83,8 @@ TEST_F(SingleInstanceTest, SocketOfACrashedInstanceIsReplaced) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         SingleInstance crashed(path);
-        crashed.Listen();
+        if (!crashed.Listen())
+            ::_exit(1);
         ::raise(SIGKILL); // no clean-up: the socket file stays
     }
     int status = 0;

@@ -42,10 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase {"ReplacementNotRescanned", "ab", "a", "aa", kAllNoCase, "aab"},
         ReplaceCase {"ReplacementKeepsItsCase", "x TAG y", "tag", "MixedCase", kAllNoCase,
                      "x MixedCase y"},
-        ReplaceCase {"CaseSensitiveAll", "Teh teh TEH", "teh", "the", ReplaceFlags::ReplaceAll, "Teh the TEH"},
+        ReplaceCase {"CaseSensitiveAll", "Teh teh TEH", "teh", "the", ReplaceFlags::ReplaceAll,
+                     "Teh the TEH"},
         ReplaceCase {"IgnoreCaseAll", "Teh teh TEH", "teh", "the", kAllNoCase, "the the the"},
-        ReplaceCase {"IgnoreCaseFirst", "Teh teh TEH", "teh", "the", ReplaceFlags::IgnoreCase, "the teh TEH"},
-        ReplaceCase {"CaseSensitiveFirst", "teh teh", "teh", "the", ReplaceFlags::ReplaceFirst, "the teh"},
+        ReplaceCase {"IgnoreCaseFirst", "Teh teh TEH", "teh", "the", ReplaceFlags::IgnoreCase,
+                     "the teh TEH"},
+        ReplaceCase {"CaseSensitiveFirst", "teh teh", "teh", "the", ReplaceFlags::ReplaceFirst,
+                     "the teh"},
         ReplaceCase {"UnicodeLetters", "ÄÖÜ äöü Äöü", "äöü", "-", kAllNoCase, "- - -"},
         ReplaceCase {"UnicodeBytesKeptOutsideMatch", "Straße #DATE# grüß", "#date#", "D",
                      kAllNoCase, "Straße D grüß"},
@@ -111,16 +114,6 @@ TEST(TextTest, UrlEncode) {
     EXPECT_EQ(UrlEncode("-.~", SpaceEncoding::Percent), "%2D%2E%7E");
     EXPECT_EQ(UrlEncode("é", SpaceEncoding::Percent), "%C3%A9");
     EXPECT_EQ(UrlEncode("", SpaceEncoding::Percent), "");
-}
-
-TEST(TextTest, TrimmedCopy) {
-    EXPECT_EQ(TrimmedCopy("  abc  ", 1, 100), "abc");
-    EXPECT_EQ(TrimmedCopy("hello world", 7, 5), "world");
-    EXPECT_EQ(TrimmedCopy("hello world", 5, 2), "o");
-    EXPECT_EQ(TrimmedCopy("abc", 4, 1), "");
-    EXPECT_EQ(TrimmedCopy("abc", 1, 0), "");
-    EXPECT_EQ(TrimmedCopy("abc", 2, -1), "");
-    EXPECT_EQ(TrimmedCopy("\t\r\n x \x01", 1, 10), "x");
 }
 
 TEST(TextTest, TrimRemovesAllControlBytesButNotOthers) {

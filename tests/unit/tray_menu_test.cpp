@@ -26,6 +26,14 @@ const MenuItem &named(const MenuItem &root, std::string_view name) {
     throw std::runtime_error("no item " + std::string(name));
 }
 
+const MenuItem &captioned(const MenuItem &root, std::string_view caption) {
+    for (const MenuItem &item : root.children) {
+        if (item.caption == caption)
+            return item;
+    }
+    throw std::runtime_error("no item " + std::string(caption));
+}
+
 class TrayMenuTest : public testing::Test {
 protected:
     MenuItem build() {
@@ -74,22 +82,23 @@ TEST_F(TrayMenuTest, Skeleton) {
                            "Exec&ute",
                            "-",
                            "E&xit"}));
-    EXPECT_FALSE(root.children[0].enabled); // mnuFilename
-    EXPECT_EQ(captions(root.children[2].children),
+    EXPECT_FALSE(named(root, "mnuFilename").enabled);
+    const MenuItem &file = captioned(root, "&File");
+    EXPECT_EQ(captions(file.children),
               (StringList {"&New", "-", "&Open", "-", "&Save", "Save &As...", "-", "E&xit"}));
     EXPECT_EQ(
-        captions(root.children[5].children),
+        captions(captioned(root, "&Tools").children),
         (StringList {"&Viewer", "Clear Clipboard Te&xt", "-", "S&earch Entries", "-",
                      "&Keyword Editor", "URL &Manager", "&Mojo Tag Editor", "Auto Chan&ge Manager",
                      "Category Manager", "-", "&Settings", "-", "&Contents", "Abou&t"}));
-    const MenuItem &saveAs = root.children[2].children[5];
+    const MenuItem &saveAs = captioned(file, "Save &As...");
     EXPECT_EQ(saveAs.shortcut, "F12");
-    EXPECT_EQ(saveAs.picture, 6);
+    EXPECT_EQ(saveAs.picture, MenuPicture::SaveAs);
     EXPECT_EQ(saveAs.command, MenuCommand::FileSaveAs);
-    const MenuItem &addNew = root.children[14];
+    const MenuItem &addNew = captioned(root, "Ad&d New Entry");
     EXPECT_EQ(addNew.command, MenuCommand::ContentsAddNewEntry);
     EXPECT_EQ(addNew.shortcut, "Ctrl+Shift+A");
-    EXPECT_EQ(root.children.back().picture, 0);
+    EXPECT_EQ(root.children.back().picture, MenuPicture::Exit);
 }
 
 TEST_F(TrayMenuTest, EmptyLibraryDisablesTheEntrySubmenus) {
@@ -106,7 +115,7 @@ TEST_F(TrayMenuTest, CategoriesWithoutEntriesAreDisabledSubmenus) {
     ASSERT_EQ(children.size(), 3u);
     for (const MenuItem &category : children) {
         EXPECT_FALSE(category.enabled);
-        EXPECT_EQ(category.picture, 33);
+        EXPECT_EQ(category.picture, MenuPicture::Category);
         EXPECT_EQ(category.hint, category.caption);
     }
 }
@@ -124,7 +133,7 @@ TEST_F(TrayMenuTest, EntriesGoIntoTheirCategory) {
     EXPECT_FALSE(children[1].enabled); // a blank name never matches
     EXPECT_EQ(children[0].children[1].tag, 5);
     EXPECT_EQ(children[0].children[1].hint, "{G5}");
-    EXPECT_EQ(children[2].picture, 13);
+    EXPECT_EQ(children[2].picture, MenuPicture::Delete);
     EXPECT_EQ(children[2].command, MenuCommand::DeleteItem);
 }
 
@@ -136,16 +145,17 @@ TEST_F(TrayMenuTest, PicturesAndExecuteStates) {
     add(3, "has # tag", "x");
     const auto execute = BuildEntrySubmenu(EntrySubmenu::Execute, *entries, categories);
     EXPECT_TRUE(execute[0].enabled);
-    EXPECT_EQ(execute[0].picture, 28);
+    EXPECT_EQ(execute[0].picture, MenuPicture::CommandList);
     EXPECT_TRUE(execute[1].enabled);
-    EXPECT_EQ(execute[1].picture, 26);
+    EXPECT_EQ(execute[1].picture, MenuPicture::Execute);
     EXPECT_FALSE(execute[2].enabled);
     const auto copyTo = BuildEntrySubmenu(EntrySubmenu::CopyTo, *entries, categories);
-    EXPECT_EQ(copyTo[3].picture, 30);
-    EXPECT_EQ(copyTo[0].picture, 15);
+    EXPECT_EQ(copyTo[3].picture, MenuPicture::MojoTag);
+    EXPECT_EQ(copyTo[0].picture, MenuPicture::CopyTo);
     const auto edit = BuildEntrySubmenu(EntrySubmenu::Edit, *entries, categories);
-    EXPECT_EQ(edit[3].picture, 12);
-    EXPECT_EQ(BuildEntrySubmenu(EntrySubmenu::ExportTo, *entries, categories)[3].picture, 9);
+    EXPECT_EQ(edit[3].picture, MenuPicture::Edit);
+    EXPECT_EQ(BuildEntrySubmenu(EntrySubmenu::ExportTo, *entries, categories)[3].picture,
+              MenuPicture::ExportTo);
 }
 
 TEST_F(TrayMenuTest, History) {
@@ -193,17 +203,8 @@ TEST_F(TrayMenuTest, BothUrlMenusListTheSameUrls) {
     EXPECT_EQ(copy.children[1].hint, "ftp://b.org");
     EXPECT_EQ(copy.children[0].command, MenuCommand::URLItem);
     EXPECT_EQ(launch.children[0].command, MenuCommand::URLLaunchItem);
-    EXPECT_EQ(launch.children[0].picture, 19);
-    EXPECT_EQ(copy.children[0].picture, 15);
-}
-
-TEST(FindCategorySubmenuTest, MatchesHintsIgnoringAsciiCase) {
-    std::vector<MenuItem> children(2);
-    children[0].hint = "Work";
-    children[1].hint = "Home";
-    EXPECT_EQ(FindCategorySubmenu(children, "HOME"), &children[1]);
-    EXPECT_EQ(FindCategorySubmenu(children, " home"), nullptr);
-    EXPECT_EQ(FindCategorySubmenu(children, "  "), nullptr);
+    EXPECT_EQ(launch.children[0].picture, MenuPicture::LaunchURL);
+    EXPECT_EQ(copy.children[0].picture, MenuPicture::CopyTo);
 }
 
 } // namespace
