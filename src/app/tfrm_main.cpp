@@ -74,6 +74,23 @@ void TfrmMain::FormClose() {
     WriteConfigFile();
 }
 
+bool TfrmMain::actApplicationExitExecute() {
+    // Each step is tried; what fails is named with its reason, and the user
+    // decides whether to go without it (what stays in memory is lost then).
+    std::string problems;
+    for (const auto step : {&TfrmMain::SaveLibraryAtClose, &TfrmMain::WriteConfigFile}) {
+        try {
+            (this->*step)();
+        } catch (const std::exception &error) {
+            problems += std::string(problems.empty() ? "" : "\n\r") + error.what();
+        }
+    }
+    if (problems.empty())
+        return true;
+    m_desktop.ShowWarning("fernNest", problems);
+    return m_desktop.AskQuestion("Not everything could be saved.\n\rExit anyway?") == mrYes;
+}
+
 void TfrmMain::SaveLibraryAtClose() {
     m_document.SaveIfModified();
 }
@@ -93,10 +110,18 @@ void TfrmMain::sysUniqueOtherInstance(const StringList &parameters) {
 }
 
 void TfrmMain::tmrClipTimer() {
-    // Ticks run inside commands' dialogs too; they only never start a waiting command there.
-    m_monitor.tmrClipTimer();
-    if (!m_busy)
-        runWaitingCommands();
+    // Ticks run inside commands' dialogs too, and never wait for one.
+    if (m_busy) {
+        m_monitor.tmrClipTimer();
+        return;
+    }
+    // A command chosen while the tick lets the event loop run (file inclusion)
+    // waits for the tick's end, as it would for another command.
+    {
+        BusyScope scope(m_busy);
+        m_monitor.tmrClipTimer();
+    }
+    runWaitingCommands();
 }
 
 void TfrmMain::tmrAutoSaveTimer() {

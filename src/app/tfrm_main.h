@@ -35,9 +35,12 @@ public:
     void FormCreate(const StringList &parameters);
     // Shutdown: saves the library (auto-save on, file present), writes the configuration.
     void FormClose();
-    // The two steps of shutdown, for a shell that reports each failure on its own.
+    // The two steps of shutdown.
     void SaveLibraryAtClose();
     void WriteConfigFile();
+    // Exit: both steps, each tried; when one fails, the user is told why and asked
+    // whether to end anyway. True when the program is to end.
+    [[nodiscard]] bool actApplicationExitExecute();
     // A second start handed its parameters over: each names a library to load.
     void sysUniqueOtherInstance(const StringList &parameters);
 

@@ -117,22 +117,10 @@ void TrayShell::chosen(const MenuItem &item) {
 }
 
 void TrayShell::exitProgram() {
-    // Each step is tried; what fails is named with its reason, and the user decides
-    // whether to go without it (what stays in memory is lost then).
-    std::string problems;
-    for (const auto &step : {std::function<void()>([this] { m_main.SaveLibraryAtClose(); }),
-                             std::function<void()>([this] { m_main.WriteConfigFile(); })}) {
-        try {
-            step();
-        } catch (const std::exception &error) {
-            problems += std::string(problems.empty() ? "" : "\n\r") + error.what();
-        }
-    }
-    if (!problems.empty()) {
-        m_desktop.ShowWarning("fernNest", problems);
-        if (m_desktop.AskQuestion("Not everything could be saved.\n\rExit anyway?") != mrYes)
-            return;
-    }
+    bool end = false;
+    guard([this, &end] { end = m_main.actApplicationExitExecute(); });
+    if (!end)
+        return;
     m_tmrClip.stop();
     m_tmrAutoSave.stop();
     m_uniqueTimer.stop();

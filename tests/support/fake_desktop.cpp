@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 namespace fern::test {
 
@@ -27,6 +28,8 @@ void FakeDesktop::ShowBalloon(const std::string &title, const std::string &messa
     log.push_back("ShowBalloon|" + title + "|" + message + "|"
                   + (icon == BalloonIcon::Warning ? "Warning" : "None"));
     balloons.push_back({title, message, icon});
+    if (duringBalloon)
+        std::exchange(duringBalloon, nullptr)();
 }
 
 void FakeDesktop::SetTrayHint(const std::string &hint) {
@@ -45,6 +48,8 @@ int FakeDesktop::AskQuestion(const std::string &message) {
         throw std::logic_error("unexpected question: " + message);
     const int answer = answers.front();
     answers.pop_front();
+    if (duringQuestion)
+        std::exchange(duringQuestion, nullptr)();
     return answer;
 }
 
@@ -52,7 +57,7 @@ void FakeDesktop::ShowWarning(const std::string &title, const std::string &messa
     log.push_back("ShowWarning|" + title + "|" + message);
     warnings.push_back({title, message, ""});
     if (duringWarning)
-        duringWarning();
+        std::exchange(duringWarning, nullptr)();
 }
 
 void FakeDesktop::PostWarning(const std::string &kind, const std::string &title,

@@ -67,8 +67,11 @@ public:
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
     std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
     TimePoint now;
-    // Called while a warning is "open", as a modal loop would deliver events.
+    // Called while a warning or question is "open", as a modal loop would deliver
+    // events, and while a balloon shows.
     std::function<void()> duringWarning;
+    std::function<void()> duringQuestion;
+    std::function<void()> duringBalloon;
     // Called when the core lets the event loop run.
     std::function<void()> onProcessEvents;
 
