@@ -22,7 +22,8 @@ fail() {
 }
 pass() { say "ok: $*"; }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
+# Waits up to $1 tenths of a second for the command after it to succeed. The
+# deadlines are generous: on a loaded machine a state can take seconds to come.
 wait_for() {
     local tenths=$1; shift
     for ((i = 0; i < tenths; i++)); do
@@ -72,27 +73,57 @@ start_program() {
     QT_LOGGING_RULES="qt.svg.warning=true" "$program" "$@" >"$run/program.log" 2>&1 &
     program_pid=$!
     children+=($program_pid)
-    wait_for 300 xdotool search --onlyvisible --classname fernNest || fail "no tray icon appeared"
-    sleep 1 # the first clipboard poll starts 750 ms after start-up
+    # The icon shows once start-up has read the clipboard, so what is copied from
+    # now on is a change.
+    wait_for 300 icon_shown || fail "no tray icon appeared"
 }
 
-tray_window() { xdotool search --onlyvisible --classname fernNest | head -n 1; }
+icon_shown() { [ -n "$(tray_window)" ]; }
+
+# The icon is the program's window inside the tray's panel; the program's other
+# windows (menus, balloons, dialogs) are top-level.
+tray_window() { xwininfo -root -tree | grep -E '^ {6,}0x[0-9a-f]+ "fernNest": \(' | awk '{print $1}' | head -n 1; }
 
 open_menu() {
+    # A balloon is a top-level window too: let it go first.
+    wait_for 100 menus_open 0 || fail "a window of the program stayed open"
     xdotool mousemove --window "$(tray_window)" 11 15 click 3
     wait_for 30 menu_is_open
 }
-menu_is_open() { xwininfo -root -tree | grep -q '"fernNest": ("fernNest" "fernNest")  [0-9]*x[0-9]*+[0-9]*+[0-9]*  +[0-9]*+[0-9]*$'; }
+# Whether exactly $1 menus (0), or at least $1, are open.
+menus_open() {
+    local open
+    # Menus are top-level windows of the program; the tray icon sits inside the panel.
+    open=$(xwininfo -root -tree | grep -c '^     0x[0-9a-f]* "fernNest": ("fernNest" "fernNest")')
+    if [ "$1" -eq 0 ]; then [ "$open" -eq 0 ]; else [ "$open" -ge "$1" ]; fi
+}
+menu_is_open() { menus_open 1; }
 
+clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+
+# Another program takes the clipboard with the text; returns once it owns it.
 copy_text() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1 &
-    sleep 2.3 # three polls
+    wait_for 100 clipboard_is "$1" || fail "xclip did not take the clipboard"
+}
+
+# Waits until the file holds the text (a fixed string).
+file_holds() { wait_for "${3:-300}" grep -qF -- "$2" "$1"; }
+
+# Clicks the last item of the open menu (Exit), by its place on screen: keys sent
+# at once after the menu maps may arrive before it has the keyboard.
+click_last_item() {
+    local geometry w h x y
+    geometry=$(xwininfo -root -tree | grep -E '^     0x[0-9a-f]+ "fernNest": \("fernNest"' | head -n 1 \
+        | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1)
+    IFS='x+' read -r w h x y <<<"$geometry"
+    xdotool mousemove $((x + w / 2)) $((y + h - 10)) click 1
 }
 
 # Exit through the program's own menu: the last item.
 exit_program() {
     open_menu
-    xdotool key Up Return
+    click_last_item
     for ((i = 0; i < 100; i++)); do
         kill -0 "$program_pid" 2>/dev/null || break
         # a zombie is gone for our purpose
@@ -110,17 +141,32 @@ start_tray
 
 # --- Run 1: first start, an address copied, the menu with its History submenu,
 # then Exit: the configuration holds the collected address.
+# The texts hold a keyword, so each is caught into the library: that file shows
+# when the program has seen a copy.
 setup_run first
+library="$HOME/first.fernNest"
+printf '[Contents]\r\nCount=0\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\n[Keywords]\r\nCount=1\r\n1=e2e\r\n' "$library" >"$config"
 start_program
-copy_text "Read this: http://example.org/page and more"
-copy_text "a second text"
+copy_text "Read this: http://example.org/page and more e2e"
+file_holds "$library" "ClipLine0=Read this" || fail "the first copy was not seen"
+copy_text "a second text e2e"
+file_holds "$library" "ClipLine0=a second text" || fail "the second copy was not seen"
 open_menu || fail "the tray menu did not open"
 xdotool key h # the History submenu, by its access key
-sleep 0.5
-/usr/bin/import -window root "$work/menus.png"
-[ -s "$work/menus.png" ] && pass "screenshot of the open menus: $work/menus.png"
+if wait_for 50 menus_open 2; then
+    /usr/bin/import -window root "$work/menus.png"
+    colours=$(/usr/bin/identify -format '%k' "$work/menus.png" 2>/dev/null || echo 0)
+    if [ "${colours:-0}" -gt 16 ]; then
+        pass "screenshot of the open menus ($colours colours): $work/menus.png"
+    else
+        fail "the screenshot of the menus is blank ($colours colours)"
+    fi
+else
+    fail "the History submenu did not open"
+fi
 xdotool key Escape Escape Escape
-sleep 0.3
+wait_for 30 menus_open 0 || fail "the menus did not close"
 exit_program
 if grep -q "^1=http://example.org/page" "$config" 2>/dev/null; then
     pass "the address was collected and written at Exit"
@@ -139,14 +185,13 @@ printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\nAutoChange=1\r\n[Keywords]\r\n
     "$library" >"$config"
 start_program
 copy_text "Invoice 42 for ACME"
-if wait_for 50 grep -q "Title=Keyword: \[invoice\] Auto Added" "$library"; then
+if file_holds "$library" "Title=Keyword: [invoice] Auto Added"; then
     pass "a keyword-caught entry was saved to the library"
 else
     fail "the library lacks the caught entry"
 fi
 copy_text "teh cat sat"
-clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
-if wait_for 50 clipboard_is "the cat sat"; then
+if wait_for 300 clipboard_is "the cat sat"; then
     pass "auto change rewrote the clipboard"
 else
     fail "the clipboard reads '$(timeout 5 xclip -o -selection clipboard)' after auto change"
@@ -160,21 +205,24 @@ if [ $status -eq 0 ]; then
 else
     fail "the second start ended with status $status"
 fi
-sleep 1 # the running instance looks for handovers every 250 ms
-exit_program
-if grep -q "^LastFile=$other" "$config"; then
+# A load puts the file at the top of the recent-files list at once.
+if file_holds "$config" "1=$other"; then
     pass "the running instance loaded the handed-over library"
 else
     fail "the handed-over library was not loaded"
 fi
+exit_program
+grep -q "^LastFile=$other" "$config" || fail "the configuration does not name the handed-over library"
 
 # --- Run 3: no tray at first: a warning, the clipboard still watched, and the
 # icon shows once a tray appears.
 kill "$tray_pid" 2>/dev/null
 wait "$tray_pid" 2>/dev/null
 wait_for 50 bash -c '! xwininfo -name panel' || fail "the tray host did not go"
-sleep 0.5
 setup_run notray
+library="$HOME/notray.fernNest"
+printf '[Contents]\r\nCount=0\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\n[Keywords]\r\nCount=1\r\n1=no-tray\r\n' "$library" >"$config"
 "$program" >"$run/program.log" 2>&1 &
 program_pid=$!
 children+=($program_pid)
@@ -183,14 +231,14 @@ if wait_for 100 xdotool search --onlyvisible --name '^fernNest$'; then
 else
     fail "no warning about the missing tray"
 fi
-sleep 1
 copy_text "http://no-tray.example.org"
+file_holds "$library" "ClipLine0=http://no-tray.example.org" || fail "no copy was seen without a tray"
 # Dismiss the warning: focus it (there is no window manager) and press its Close button.
 warning=$(xdotool search --onlyvisible --name '^fernNest$' | head -n 1)
 [ -n "$warning" ] && xdotool windowfocus --sync "$warning" key Return
 wait_for 30 bash -c '! xdotool search --onlyvisible --name "^fernNest\$"' || fail "the warning did not close"
 start_tray
-if wait_for 100 xdotool search --onlyvisible --classname fernNest; then
+if wait_for 300 icon_shown; then
     pass "the icon appeared with the tray"
     exit_program
     grep -q "^1=http://no-tray.example.org" "$config" && pass "the clipboard was watched without a tray" \
@@ -206,9 +254,8 @@ setup_run noconfig
 rm -rf "$XDG_CONFIG_HOME/Fern"
 printf 'in the way' >"$XDG_CONFIG_HOME/Fern"
 start_program
-copy_text "something to keep"
 open_menu
-xdotool key Up Return
+click_last_item
 if wait_for 50 xdotool search --onlyvisible --name '^fernNest$'; then
     pass "Exit warns that the configuration cannot be written"
     warning=$(xdotool search --onlyvisible --name '^fernNest$' | head -n 1)
