@@ -9,7 +9,7 @@
 #include "monitor/keyword_catcher.h"
 #include "monitor/url_collector.h"
 #include "util/date_time.h"
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/system.h"
 

@@ -1,16 +1,15 @@
 #include "app/document_commands.h"
 
+#include "app/last_folder.h"
 #include "app/library_document.h"
 #include "app/notifier.h"
 #include "library/app_settings.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/atomic_file.h"
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -23,15 +22,6 @@ constexpr const char *kExtension = ".fernNest";
 bool sameFile(const std::string &a, const std::string &b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// The folder a file dialog starts in, made the current folder too.
-std::string enterLastFolder(const AppSettings &settings) {
-    const std::string folder = AddTrailingBackslash(settings.LastDir);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        // a folder that is gone: the dialog starts where it can
-    }
-    return folder;
 }
 
 } // namespace
@@ -51,19 +41,19 @@ void DocumentCommands::actFileNewExecute() {
 }
 
 void DocumentCommands::actFileOpenExecute() {
-    const auto chosen = m_desktop.ChooseFileToOpen(enterLastFolder(m_settings), kFilter);
+    const auto chosen = m_desktop.ChooseFileToOpen(EnterLastFolder(m_settings), kFilter);
     if (!chosen)
         return;
-    m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(*chosen));
+    RememberFolderOf(m_settings, *chosen);
     m_document.LoadLibraryFile(*chosen);
 }
 
 void DocumentCommands::actFileSaveAsExecute() {
     const auto chosen
-        = m_desktop.ChooseFileToSave(enterLastFolder(m_settings), kFilter, kExtension);
+        = m_desktop.ChooseFileToSave(EnterLastFolder(m_settings), kFilter, kExtension);
     if (!chosen)
         return;
-    m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(*chosen));
+    RememberFolderOf(m_settings, *chosen);
     // The copy brings the library's own tags and rules into the new file. It
     // fails, and is let fail, when the current file does not exist yet or is the
     // chosen one.

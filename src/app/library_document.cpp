@@ -6,7 +6,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 

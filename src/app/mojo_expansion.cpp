@@ -4,7 +4,7 @@
 #include "library/app_settings.h"
 #include "mojo/custom_mojo_tags.h"
 #include "mojo/mojo_expander.h"
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 
 namespace fern {
 

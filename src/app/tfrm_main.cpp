@@ -1,7 +1,8 @@
 #include "app/tfrm_main.h"
 
+#include "dialogs/list_manager.h"
 #include "library/ini_store.h"
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 
@@ -32,7 +33,11 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_document(desktop, m_settings, m_notifier)
     , m_expansion(desktop, m_formats, m_settings, m_document)
     , m_monitor(desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion)
-    , m_documentCommands(desktop, m_settings, m_document, m_notifier) { }
+    , m_documentCommands(desktop, m_settings, m_document, m_notifier)
+    , m_launcher(desktop)
+    , m_entryCommands({desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion,
+                       m_monitor, m_launcher})
+    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher) { }
 
 TfrmMain::~TfrmMain() = default;
 
@@ -160,6 +165,79 @@ void TfrmMain::mnuRecentItemClick(const std::string &path) {
 
 void TfrmMain::actToolsClearRecentExecute() {
     runCommand([this] { m_documentCommands.actToolsClearRecentExecute(); });
+}
+
+void TfrmMain::actContentsAddCurrentExecute() {
+    runCommand([this] { m_entryCommands.actContentsAddCurrentExecute(); });
+}
+
+void TfrmMain::actContentsAddNewEntryExecute() {
+    runCommand([this] { m_entryCommands.actContentsAddNewEntryExecute(); });
+}
+
+void TfrmMain::actContentsImportExecute() {
+    runCommand([this] { m_entryCommands.actContentsImportExecute(); });
+}
+
+void TfrmMain::mnuEditItemClick(int slot) {
+    runCommand([this, slot] { m_entryCommands.mnuEditItemClick(slot); });
+}
+
+void TfrmMain::mnuDeleteItemClick(int slot) {
+    runCommand([this, slot] { m_entryCommands.mnuDeleteItemClick(slot); });
+}
+
+void TfrmMain::mnuCopyToItemClick(int slot) {
+    runCommand([this, slot] { m_entryCommands.mnuCopyToItemClick(slot); });
+}
+
+void TfrmMain::mnuExportToItemClick(int slot) {
+    runCommand([this, slot] { m_entryCommands.mnuExportToItemClick(slot); });
+}
+
+void TfrmMain::mnuExecuteItemClick(int slot) {
+    runCommand([this, slot] { m_entryCommands.mnuExecuteItemClick(slot); });
+}
+
+void TfrmMain::actContentsLastEntryExecute() {
+    runCommand([this] { m_clipboardCommands.actContentsLastEntryExecute(); });
+}
+
+void TfrmMain::mnuHistoryItemClick(int slot) {
+    runCommand([this, slot] { m_clipboardCommands.mnuHistoryItemClick(slot); });
+}
+
+void TfrmMain::actToolsClearHistoryExecute() {
+    runCommand([this] { m_clipboardCommands.actToolsClearHistoryExecute(); });
+}
+
+void TfrmMain::mnuURLItemClick(const std::string &url) {
+    runCommand([this, url] { m_clipboardCommands.mnuURLItemClick(url); });
+}
+
+void TfrmMain::mnuURLLaunchItemClick(const std::string &url) {
+    runCommand([this, url] { m_clipboardCommands.mnuURLLaunchItemClick(url); });
+}
+
+void TfrmMain::actToolsClearClipboardExecute() {
+    runCommand([this] { m_clipboardCommands.actToolsClearClipboardExecute(); });
+}
+
+void TfrmMain::actToolsViewerExecute() {
+    runCommand([this] { m_clipboardCommands.actToolsViewerExecute(); });
+}
+
+void TfrmMain::actToolsCategoryManagerExecute() {
+    runCommand(
+        [this] { EditList(m_desktop, "fernNest :: Category Manager", &m_lists.Categories); });
+}
+
+void TfrmMain::actToolsKeywordEditorExecute() {
+    runCommand([this] { EditList(m_desktop, "fernNest :: Keyword Manager", &m_lists.Keywords); });
+}
+
+void TfrmMain::actURLManagerExecute() {
+    runCommand([this] { EditList(m_desktop, "fernNest :: URL Manager", &m_lists.URLList); });
 }
 
 void TfrmMain::runCommand(std::function<void()> command) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/clipboard_monitor.h"
+#include "app/clipboard_commands.h"
 #include "app/document_commands.h"
+#include "app/entry_commands.h"
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
+#include "app/program_launcher.h"
 #include "library/app_settings.h"
 #include "tray/menu_item.h"
 #include "util/date_time.h"
@@ -68,6 +71,30 @@ public:
     void mnuRecentItemClick(const std::string &path);
     void actToolsClearRecentExecute();
 
+    // Entries: the Add commands and the five commands on one entry's slot.
+    void actContentsAddCurrentExecute();
+    void actContentsAddNewEntryExecute();
+    void actContentsImportExecute();
+    void mnuEditItemClick(int slot);
+    void mnuDeleteItemClick(int slot);
+    void mnuCopyToItemClick(int slot);
+    void mnuExportToItemClick(int slot);
+    void mnuExecuteItemClick(int slot);
+
+    // The clipboard, its history and the URL list.
+    void actContentsLastEntryExecute();
+    void mnuHistoryItemClick(int slot);
+    void actToolsClearHistoryExecute();
+    void mnuURLItemClick(const std::string &url);
+    void mnuURLLaunchItemClick(const std::string &url);
+    void actToolsClearClipboardExecute();
+    void actToolsViewerExecute();
+
+    // The list manager over the categories, the keywords and the URL list.
+    void actToolsCategoryManagerExecute();
+    void actToolsKeywordEditorExecute();
+    void actURLManagerExecute();
+
     // Read-only views of the state, for the shell and for tests.
     const AppSettings &Settings() const { return m_settings; }
     const ConfigLists &Lists() const { return m_lists; }
@@ -91,6 +118,9 @@ private:
     MojoExpansion m_expansion;
     ClipboardMonitor m_monitor;
     DocumentCommands m_documentCommands;
+    ProgramLauncher m_launcher;
+    EntryCommands m_entryCommands;
+    ClipboardCommands m_clipboardCommands;
     bool m_busy = false;
     std::deque<std::function<void()>> m_waiting;
 };

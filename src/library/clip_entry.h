@@ -28,7 +28,7 @@ public:
     std::string_view GUID() const { return part(3); }
     bool InUse() const { return m_sizes[0] != 0; }
 
-    // A hash of the text as one string (CR LF after each line), trimmed and ASCII
+    // A hash of the text as one string (kLineBreak after each line), trimmed and ASCII
     // upper-cased: equal texts in that sense have equal keys. Kept until the text
     // changes, so asking whether the library holds a text costs no joining.
     uint64_t TextKey() const;

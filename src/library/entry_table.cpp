@@ -41,6 +41,13 @@ int EntryTable::CountInUse() const {
 
 bool EntryTable::HoldsText(std::string_view text) const {
     refreshTextIndex();
+    // Stored texts are joined with the platform's line break; a copied text may
+    // use another.
+    std::string normalised;
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        normalised = WithPlatformLineBreaks(text);
+        text = normalised;
+    }
     const std::string_view wanted = TrimView(text);
     const auto [first, last] = m_textIndex.equal_range(ClipEntry::TextKeyOf(wanted));
     for (auto it = first; it != last; ++it) {

@@ -35,7 +35,7 @@ public:
     int CountInUse() const;
 
     // Whether an entry whose title is not blank holds the text, compared as one
-    // string (CR LF after each line), trimmed, without regard to ASCII case.
+    // string (kLineBreak after each line), trimmed, without regard to ASCII case.
     bool HoldsText(std::string_view text) const;
 
 private:

@@ -13,7 +13,7 @@ class IniStore;
 
 struct CustomMojoTag {
     std::string name; // without "#"
-    std::string value; // its lines, each followed by CR LF
+    std::string value; // its lines, each followed by kLineBreak
 };
 using CustomMojoTags = std::vector<CustomMojoTag>;
 

@@ -28,7 +28,7 @@ struct IncludeLimits {
 };
 
 // Replaces the 44 built-in tags in their order (any letter case), then every
-// "#INCLUDE=name#" by the file's lines (CR LF after each, the whole trimmed); a
+// "#INCLUDE=name#" by the file's lines (a line break after each, the whole trimmed); a
 // missing file removes its tag, an unterminated "#INCLUDE=" loses the marker.
 // A file that exists but cannot be read raises IoError.
 std::string ExpandMojoTags(std::string_view text, const MojoEnvironment &environment,

@@ -26,7 +26,7 @@ public:
     const HistoryItem &operator[](int index) const { return m_slots[static_cast<size_t>(index)]; }
     // The slot written last; -1 before the first change.
     int HistoryIndex() const { return m_index; }
-    // The lines of the slot before the newest, each followed by CR LF; empty whenever
+    // The lines of the slot before the newest, each followed by kLineBreak; empty whenever
     // the newest went to slot 0.
     const std::string &PreviousHistoryText() const { return m_previous; }
 

@@ -1,13 +1,19 @@
 #include "shell/qt_desktop.h"
 
+#include "shell/utf8.h"
 #include "shell/dialogs/ask_dialog.h"
+#include "shell/dialogs/entry_dialog.h"
 #include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/list_manager_dialog.h"
+#include "shell/dialogs/viewer_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
 #include <QSystemTrayIcon>
 
 namespace fern {
@@ -15,15 +21,6 @@ namespace {
 
 // Balloons stay this long, as far as the desktop lets them.
 constexpr int kBalloonMilliseconds = 750;
-
-QString fromUtf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toUtf8(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 } // namespace
 
@@ -66,12 +63,24 @@ void QtDesktop::ShowWarning(const std::string &title, const std::string &message
 
 void QtDesktop::PostWarning(const std::string &kind, const std::string &title,
                             const std::string &message) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, kind, title, message] { PostWarning(kind, title, message); },
+            Qt::QueuedConnection);
+        return;
+    }
     const QString key = fromUtf8(kind);
     if (m_postedKinds.contains(key))
         return;
     m_postedKinds.insert(key);
     QDialog *window = fern::PostWarning(fromUtf8(title), DisplayText(message));
     connect(window, &QObject::destroyed, this, [this, key] { m_postedKinds.remove(key); });
+}
+
+void QtDesktop::ShowMessage(const std::string &message) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 std::string QtDesktop::InputText(const std::string &caption, const std::string &prompt,
@@ -103,6 +112,29 @@ std::optional<std::string> QtDesktop::ChooseFileToSave(const std::string &folder
     return toUtf8(dialog.selectedFiles().constFirst());
 }
 
+std::optional<std::string> QtDesktop::ChooseFolder(const std::string &folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, "Insert Directory Path",
+                                                             fromUtf8(folder));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return toUtf8(chosen);
+}
+
+int QtDesktop::RunEntryEditor(EntryEditor &editor) {
+    TfrmDLGEntry dialog(editor);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunListManager(ListManager &manager) {
+    TfrmDLGListManager dialog(manager);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunViewer(Viewer &viewer) {
+    TfrmDLGView dialog(viewer);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
 void QtDesktop::ProcessEvents() {
     QCoreApplication::processEvents();
 }
@@ -124,7 +156,9 @@ QString QtDesktop::QtFilter(const std::string &filter) {
     const qsizetype bar = text.indexOf('|');
     if (bar < 0)
         return text;
-    return text.left(bar) + " (" + text.mid(bar + 1) + ")";
+    QString patterns = text.mid(bar + 1);
+    patterns.replace(';', ' ');
+    return text.left(bar) + " (" + patterns + ")";
 }
 
 } // namespace fern

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +29,7 @@ public:
     void ShowWarning(const std::string &title, const std::string &message) override;
     void PostWarning(const std::string &kind, const std::string &title,
                      const std::string &message) override;
+    void ShowMessage(const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
     std::optional<std::string> ChooseFileToOpen(const std::string &folder,
@@ -36,6 +37,10 @@ public:
     std::optional<std::string> ChooseFileToSave(const std::string &folder,
                                                 const std::string &filter,
                                                 const std::string &defaultExtension) override;
+    std::optional<std::string> ChooseFolder(const std::string &folder) override;
+    int RunEntryEditor(EntryEditor &editor) override;
+    int RunListManager(ListManager &manager) override;
+    int RunViewer(Viewer &viewer) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 

@@ -62,10 +62,13 @@ struct MenuItem {
     bool isDefault = false; // drawn in bold
     MenuCommand command = MenuCommand::None;
     EntrySubmenu entries = EntrySubmenu::None; // children come from FillEntrySubmenu
+    bool submenu = false; // a submenu even without children (an empty category)
     std::vector<MenuItem> children;
 
     bool IsSeparator() const { return caption == "-"; }
-    bool IsSubmenu() const { return !children.empty() || entries != EntrySubmenu::None; }
+    bool IsSubmenu() const {
+        return submenu || !children.empty() || entries != EntrySubmenu::None;
+    }
 };
 
 // An action of the main object as the menu shows it.

@@ -43,7 +43,8 @@ MenuItem historyMenu(const TrayMenuSource &source) {
     MenuItem menu = submenu("mnuHistory", "&History", MenuPicture::History);
     menu.children.push_back(ActionItem(MenuCommand::ToolsClearHistory));
     menu.children.push_back(Separator());
-    const std::string_view clipboard = TrimView(source.clipboardText);
+    // Copied elsewhere, the text may carry another line break than the history's.
+    const std::string clipboard = Trimmed(WithPlatformLineBreaks(source.clipboardText));
     for (int slot = 0; slot < HistoryRing::kSlotCount; ++slot) {
         const HistoryItem &history = source.history[slot];
         if (TrimView(history.Label).empty())
@@ -81,6 +82,13 @@ MenuItem entryMenu(const char *name, const char *caption, MenuPicture picture, E
     menu.entries = which;
     menu.enabled = hasChildren;
     return menu;
+}
+
+// An item whose command the program does not have yet: in its place, disabled.
+MenuItem PendingItem(MenuCommand command) {
+    MenuItem item = ActionItem(command);
+    item.enabled = false;
+    return item;
 }
 
 bool anyEntry(const EntryTable &entries) {
@@ -147,6 +155,7 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
         item.caption = category;
         item.hint = category;
         item.picture = MenuPicture::Category;
+        item.submenu = true;
         if (!TrimView(category).empty())
             byName.emplace(AsciiUpperCase(category), children.size());
         children.push_back(std::move(item));
@@ -196,18 +205,18 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     tools.children = {ActionItem(MenuCommand::ToolsViewer),
                       ActionItem(MenuCommand::ToolsClearClipboard),
                       Separator(),
-                      ActionItem(MenuCommand::ToolsSearch),
+                      PendingItem(MenuCommand::ToolsSearch),
                       Separator(),
                       ActionItem(MenuCommand::ToolsKeywordEditor),
                       ActionItem(MenuCommand::URLManager),
-                      ActionItem(MenuCommand::ToolsMojo),
-                      ActionItem(MenuCommand::ToolsAutoChange),
+                      PendingItem(MenuCommand::ToolsMojo),
+                      PendingItem(MenuCommand::ToolsAutoChange),
                       ActionItem(MenuCommand::ToolsCategoryManager),
                       Separator(),
-                      ActionItem(MenuCommand::SettingsDialog),
+                      PendingItem(MenuCommand::SettingsDialog),
                       Separator(),
-                      ActionItem(MenuCommand::HelpContents),
-                      ActionItem(MenuCommand::HelpAbout)};
+                      PendingItem(MenuCommand::HelpContents),
+                      PendingItem(MenuCommand::HelpAbout)};
     root.children.push_back(std::move(tools));
     root.children.push_back(Separator());
 

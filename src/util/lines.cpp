@@ -39,10 +39,10 @@ StringList LinesView::ToList() const {
 
 std::string LinesView::Text() const {
     std::string text;
-    text.reserve(m_joined.size() + m_count + 1);
+    text.reserve(m_joined.size() + m_count * kLineBreak.size());
     for (const std::string_view line : *this) {
         text.append(line);
-        text.append("\r\n");
+        text.append(kLineBreak);
     }
     return text;
 }

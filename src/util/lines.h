@@ -55,7 +55,7 @@ public:
     std::string_view Joined() const { return m_joined; }
 
     StringList ToList() const;
-    // The text as one string: each line followed by CR LF.
+    // The text as one string: each line followed by kLineBreak.
     std::string Text() const;
 
 private:

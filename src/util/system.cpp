@@ -200,12 +200,16 @@ std::string GetShellFolder(std::string_view name) {
     return withoutTrailingSeparators(folder) + PathSeparator;
 }
 
-void RunProgram(const std::string &program, std::string_view parameters, int showMode) {
-    (void)showMode; // the window system decides how a new window first appears
+namespace {
+
+// Starts the program with the arguments (argv[0] included) without a shell.
+// Detached: forked twice, so it is not our child and never lingers as a zombie.
+// Otherwise our child, with no terminal input or output, whose pid is returned.
+// A failed exec comes back through a pipe as an IoError naming the program.
+pid_t spawn(const StringList &arguments, bool detached) {
+    const std::string &program = arguments.front();
     const std::string path = resolveProgram(program);
-    const StringList arguments = TextLines(parameters);
     std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(program.c_str()));
     for (const auto &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
@@ -215,15 +219,19 @@ void RunProgram(const std::string &program, std::string_view parameters, int sho
         throw IoError(program, "cannot start: " + ErrnoText(errno));
     UniqueFd reader(ends[0]);
     UniqueFd writer(ends[1]);
-    // Fork twice so the program is not our child and never lingers as a zombie;
-    // the grandchild reports a failed exec through the pipe. Only async-signal-safe
-    // calls happen after fork.
+    UniqueFd nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    // Only async-signal-safe calls happen after fork.
     const pid_t child = ::fork();
     if (child < 0)
         throw IoError(program, "cannot start: " + ErrnoText(errno));
     if (child == 0) {
-        const pid_t grandchild = ::fork();
+        const pid_t grandchild = detached ? ::fork() : 0;
         if (grandchild == 0) {
+            if (!detached && nothing.valid()) {
+                ::dup2(nothing.get(), 0);
+                ::dup2(nothing.get(), 1);
+                ::dup2(nothing.get(), 2);
+            }
             ::execv(path.c_str(), argv.data());
             const int error = errno;
             [[maybe_unused]] ssize_t ignored = ::write(writer.get(), &error, sizeof error);
@@ -236,15 +244,51 @@ void RunProgram(const std::string &program, std::string_view parameters, int sho
         ::_exit(0);
     }
     writer.reset();
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    // The pipe closes at the exec: a word read before that is the exec's error.
     int error = 0;
     ssize_t got = 0;
     do {
         got = ::read(reader.get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
+    if (detached || got == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    }
     if (got == static_cast<ssize_t>(sizeof error))
         throw IoError(program, "cannot start: " + ErrnoText(error));
+    return child;
+}
+
+} // namespace
+
+void RunProgram(const std::string &program, std::string_view parameters, int showMode) {
+    (void)showMode; // the window system decides how a new window first appears
+    StringList arguments {program};
+    ForEachLineOf(parameters, [&](std::string_view line) { arguments.emplace_back(line); });
+    spawn(arguments, true);
+}
+
+int RunAndWait(const StringList &arguments) {
+    if (arguments.empty() || arguments.front().empty())
+        throw IoError("", "cannot start: no program named");
+    const pid_t child = spawn(arguments, false);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void OpenWithAssociatedApplication(const std::string &target) {
+    int status = 0;
+    try {
+        status = RunAndWait({"xdg-open", target});
+    } catch (const IoError &error) {
+        throw IoError(target, "cannot be opened: " + error.reason());
+    }
+    if (status != 0)
+        throw IoError(target, "no application could open it");
 }
 
 } // namespace fern

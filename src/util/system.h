@@ -34,5 +34,13 @@ std::string GetShellFolder(std::string_view name);
 // 2 hidden, else default) is a wish the window system may ignore. Raises IoError
 // naming the program when it cannot be started.
 void RunProgram(const std::string &program, std::string_view parameters, int showMode);
+// Runs a program with its arguments (the first names it) to its end, without a
+// shell and with its input and output thrown away; its exit status (-1 when a
+// signal ended it). Raises IoError naming the program when it cannot be started.
+int RunAndWait(const StringList &arguments);
+// Opens a document, folder or address with the application the desktop
+// associates with it, and waits until that has been handed over. Raises IoError
+// naming the target when nothing could open it.
+void OpenWithAssociatedApplication(const std::string &target);
 
 } // namespace fern

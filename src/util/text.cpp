@@ -95,14 +95,31 @@ StringList TextLines(std::string_view text) {
 std::string JoinLines(const StringList &lines) {
     size_t size = 0;
     for (const auto &line : lines)
-        size += line.size() + 2;
+        size += line.size() + kLineBreak.size();
     std::string text;
     text.reserve(size);
     for (const auto &line : lines) {
         text += line;
-        text += "\r\n";
+        text += kLineBreak;
     }
     return text;
+}
+
+std::string WithPlatformLineBreaks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            result.append(text.substr(pos));
+            break;
+        }
+        result.append(text.substr(pos, end - pos));
+        result.append(kLineBreak);
+        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return result;
 }
 
 void SplitText(StringList &list, std::string_view text, char delimiter) {

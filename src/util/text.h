@@ -38,8 +38,17 @@ std::string Trimmed(std::string_view text);
 StringList TextLines(std::string_view text);
 // Calls visit for each of the lines of a text, as TextLines finds them.
 void ForEachLineOf(std::string_view text, FunctionRef<void(std::string_view)> visit);
-// A list as one string: each line followed by CR LF.
+// The line break of texts handed to the desktop (the clipboard, text files the
+// user reads): the platform's own. Library and configuration files keep CR LF.
+#ifdef _WIN32
+inline constexpr std::string_view kLineBreak = "\r\n";
+#else
+inline constexpr std::string_view kLineBreak = "\n";
+#endif
+// A list as one string: each line followed by kLineBreak.
 std::string JoinLines(const StringList &lines);
+// The text with every line break (CR LF, LF or CR) written as kLineBreak.
+std::string WithPlatformLineBreaks(std::string_view text);
 
 // How ReplaceTextOpt replaces; flags combine with "|".
 enum class ReplaceFlags : unsigned { ReplaceFirst = 0, ReplaceAll = 1, IgnoreCase = 2 };

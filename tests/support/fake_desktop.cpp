@@ -62,11 +62,17 @@ void FakeDesktop::ShowWarning(const std::string &title, const std::string &messa
 
 void FakeDesktop::PostWarning(const std::string &kind, const std::string &title,
                               const std::string &message) {
+    const std::lock_guard lock(postedMutex);
     log.push_back("PostWarning|" + kind + "|" + title + "|" + message);
     if (std::find(openPostedKinds.begin(), openPostedKinds.end(), kind) != openPostedKinds.end())
         return;
     openPostedKinds.push_back(kind);
     warnings.push_back({title, message, kind});
+}
+
+void FakeDesktop::ShowMessage(const std::string &message) {
+    log.push_back("ShowMessage|" + message);
+    messages.push_back(message);
 }
 
 std::string FakeDesktop::InputText(const std::string &caption, const std::string &prompt,
@@ -101,6 +107,43 @@ std::optional<std::string> FakeDesktop::ChooseFileToSave(const std::string &fold
     if (chosen && ExtractFileExt(*chosen).empty())
         *chosen += defaultExtension;
     return chosen;
+}
+
+std::optional<std::string> FakeDesktop::ChooseFolder(const std::string &folder) {
+    log.push_back("ChooseFolder|" + folder);
+    if (chosenFolders.empty())
+        throw std::logic_error("unexpected folder dialog");
+    auto chosen = chosenFolders.front();
+    chosenFolders.pop_front();
+    return chosen;
+}
+
+namespace {
+
+template <typename Model>
+int runDialog(std::deque<std::function<int(Model &)>> &users, Model &model, const char *name) {
+    if (users.empty())
+        throw std::logic_error(std::string("unexpected dialog: ") + name);
+    auto user = std::move(users.front());
+    users.pop_front();
+    return user(model);
+}
+
+} // namespace
+
+int FakeDesktop::RunEntryEditor(EntryEditor &editor) {
+    log.push_back("RunEntryEditor");
+    return runDialog(entryEditors, editor, "entry editor");
+}
+
+int FakeDesktop::RunListManager(ListManager &manager) {
+    log.push_back("RunListManager");
+    return runDialog(listManagers, manager, "list manager");
+}
+
+int FakeDesktop::RunViewer(Viewer &viewer) {
+    log.push_back("RunViewer");
+    return runDialog(viewers, viewer, "viewer");
 }
 
 void FakeDesktop::ProcessEvents() {

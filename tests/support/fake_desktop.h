@@ -3,10 +3,11 @@
 // A scripted Desktop for tests and benchmarks: records every call in order and
 // replays the answers a test lines up (questions, prompts, the clipboard, the clock).
 
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ public:
     void ShowWarning(const std::string &title, const std::string &message) override;
     void PostWarning(const std::string &kind, const std::string &title,
                      const std::string &message) override;
+    void ShowMessage(const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
     std::optional<std::string> ChooseFileToOpen(const std::string &folder,
@@ -46,6 +48,10 @@ public:
     std::optional<std::string> ChooseFileToSave(const std::string &folder,
                                                 const std::string &filter,
                                                 const std::string &defaultExtension) override;
+    std::optional<std::string> ChooseFolder(const std::string &folder) override;
+    int RunEntryEditor(EntryEditor &editor) override;
+    int RunListManager(ListManager &manager) override;
+    int RunViewer(Viewer &viewer) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 
@@ -59,6 +65,7 @@ public:
     std::string fileNameCaption;
     std::vector<Balloon> balloons;
     std::vector<Warning> warnings; // modal and posted, in order
+    std::vector<std::string> messages; // plain messages
     // Kinds of posted warning still open; a test closes one by erasing it.
     std::vector<std::string> openPostedKinds;
 
@@ -66,6 +73,13 @@ public:
     std::deque<int> answers; // mrYes, mrNo, mrCancel
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
     std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
+    std::deque<std::optional<std::string>> chosenFolders; // folder dialogs; nullopt: Cancel
+    // The user in the program's dialogs: does what a test wants with the model
+    // and returns the dialog's result. Each is used once; a dialog without one
+    // is a test error.
+    std::deque<std::function<int(EntryEditor &)>> entryEditors;
+    std::deque<std::function<int(ListManager &)>> listManagers;
+    std::deque<std::function<int(Viewer &)>> viewers;
     TimePoint now;
     // Called while a warning or question is "open", as a modal loop would deliver
     // events, and while a balloon shows.
@@ -74,6 +88,9 @@ public:
     std::function<void()> duringBalloon;
     // Called when the core lets the event loop run.
     std::function<void()> onProcessEvents;
+
+    // PostWarning may come from another thread.
+    std::mutex postedMutex;
 
     // Sets the clock to a local date and time.
     void SetNow(int year, int month, int day, int hour, int minute, int second);

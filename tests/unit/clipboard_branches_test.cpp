@@ -146,10 +146,15 @@ TEST_F(CatcherTest, TwoKeywordsOneEntryTitledAfterTheFirst) {
     EXPECT_EQ(titles()[0].rfind("Keyword: [invoice]", 0), 0u);
 }
 
-TEST_F(CatcherTest, LineFeedsMakeTheSecondKeywordAddAgain) {
-    // Stored as lines, the text reads back with CR LF, which is not the text copied.
+TEST_F(CatcherTest, MultiLineTextIsCaughtOnce) {
+    // Stored as lines, the text reads back with the platform's line break, which
+    // is what other programs copy here: neither the second keyword nor a second
+    // copy files it again.
     copy("invoice\norder");
-    EXPECT_EQ(titles().size(), 2u);
+    EXPECT_EQ(titles().size(), 1u);
+    copy("something else");
+    copy("invoice\norder\n");
+    EXPECT_EQ(titles().size(), 1u);
 }
 
 TEST_F(CatcherTest, LongTextGetsAShortTitle) {
@@ -231,7 +236,7 @@ TEST_F(AutoChangeEngineTest, ClipboardIsWrittenEvenWhenNothingApplies) {
 TEST_F(AutoChangeEngineTest, MacroExpandsBuiltInAndCustomTags) {
     start("AutoChangeMacro=1\r\n");
     copy("#comma##SIG#");
-    EXPECT_EQ(desktop.clipboard, ",Regards\r\n");
+    EXPECT_EQ(desktop.clipboard, ",Regards\n");
     EXPECT_TRUE(desktop.balloons.empty()); // expansion alone is no correction
 }
 

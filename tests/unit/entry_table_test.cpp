@@ -92,8 +92,11 @@ namespace {
 TEST(EntryTableTest, HoldsTextFollowsEveryChange) {
     EntryTable table;
     table.Edit(4).Fill("four", 0, LineList::FromList({"Alpha", "beta"}).View(), "", "", "{4}");
+    // Any line break form matches: a copied text may come with another.
     EXPECT_TRUE(table.HoldsText(" ALPHA\r\nBETA\r\n\t"));
-    EXPECT_FALSE(table.HoldsText("alpha\nbeta")); // joined with CR LF, not LF
+    EXPECT_TRUE(table.HoldsText("alpha\nbeta"));
+    EXPECT_TRUE(table.HoldsText("alpha\rbeta\n"));
+    EXPECT_FALSE(table.HoldsText("alpha\n\nbeta"));
     EXPECT_FALSE(table.HoldsText("Alpha"));
 
     table.Edit(4).SetClip(LineList::FromText("gamma").View());

@@ -24,7 +24,7 @@ TEST(HistoryRingTest, FirstChangesAndThePreviousText) {
     EXPECT_EQ(ring.PreviousHistoryText(), "");
     ring.Record("next", "D");
     EXPECT_EQ(ring.HistoryIndex(), 1);
-    EXPECT_EQ(ring.PreviousHistoryText(), "first\r\nsecond line\r\n");
+    EXPECT_EQ(ring.PreviousHistoryText(), "first\nsecond line\n");
 }
 
 TEST(HistoryRingTest, WrapsAroundAfterTheLastSlot) {
@@ -32,14 +32,14 @@ TEST(HistoryRingTest, WrapsAroundAfterTheLastSlot) {
     for (int i = 0; i < HistoryRing::kSlotCount; ++i)
         ring.Record("text " + std::to_string(i), "D");
     EXPECT_EQ(ring.HistoryIndex(), 1024);
-    EXPECT_EQ(ring.PreviousHistoryText(), "text 1023\r\n");
+    EXPECT_EQ(ring.PreviousHistoryText(), "text 1023\n");
     ring.Record("text 1025", "D");
     EXPECT_EQ(ring.HistoryIndex(), 0);
     EXPECT_EQ(ring[0].Label, "[D] : text 1025");
     // Slot 1,024 holds the previous change, but the newest went to slot 0.
     EXPECT_EQ(ring.PreviousHistoryText(), "");
     ring.Record("text 1026", "D");
-    EXPECT_EQ(ring.PreviousHistoryText(), "text 1025\r\n");
+    EXPECT_EQ(ring.PreviousHistoryText(), "text 1025\n");
 }
 
 TEST(HistoryRingTest, ClearEmptiesSlotsButKeepsThePosition) {
@@ -50,7 +50,7 @@ TEST(HistoryRingTest, ClearEmptiesSlotsButKeepsThePosition) {
     EXPECT_EQ(ring[0].Label, "");
     EXPECT_FALSE(ring[1].Used);
     EXPECT_TRUE(ring[1].Text.empty());
-    EXPECT_EQ(ring.PreviousHistoryText(), "a\r\n");
+    EXPECT_EQ(ring.PreviousHistoryText(), "a\n");
     ring.Record("c", "D");
     EXPECT_EQ(ring.HistoryIndex(), 2);
 }

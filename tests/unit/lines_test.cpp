@@ -30,12 +30,12 @@ TEST(LineListTest, EmptyListAndOneEmptyLineDiffer) {
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(oneEmpty.size(), 1u);
     EXPECT_EQ(none.View().Text(), "");
-    EXPECT_EQ(oneEmpty.View().Text(), "\r\n");
+    EXPECT_EQ(oneEmpty.View().Text(), "\n");
 }
 
-TEST(LineListTest, TextEndsEveryLineWithCrLf) {
+TEST(LineListTest, TextEndsEveryLineWithThePlatformBreak) {
     const LineList list = LineList::FromList({"one", "", "two"});
-    EXPECT_EQ(list.View().Text(), "one\r\n\r\ntwo\r\n");
+    EXPECT_EQ(list.View().Text(), "one\n\ntwo\n");
     EXPECT_EQ(list.View().Joined(), "one\n\ntwo");
 }
 

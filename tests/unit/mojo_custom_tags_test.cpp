@@ -21,7 +21,7 @@ CustomMojoTags storedTags(const std::vector<std::pair<std::string, StringList>> 
 
 TEST(CustomMojoTagsTest, ExpandsInAnyCaseWithALineBreakAfterEachLine) {
     const auto tags = storedTags({{"sig", {"Regards,", "Ann"}}});
-    EXPECT_EQ(ExpandCustomMojoTags("Thanks #SIG#", tags), "Thanks Regards,\r\nAnn\r\n");
+    EXPECT_EQ(ExpandCustomMojoTags("Thanks #SIG#", tags), "Thanks Regards,\nAnn\n");
 }
 
 TEST(CustomMojoTagsTest, BlankTagStaysAsWritten) {
@@ -31,14 +31,14 @@ TEST(CustomMojoTagsTest, BlankTagStaysAsWritten) {
 
 TEST(CustomMojoTagsTest, SelfReferenceExpandsThreeLevels) {
     const auto tags = storedTags({{"sig", {"x #sig#"}}});
-    EXPECT_EQ(ExpandCustomMojoTags("#sig#", tags), "x x x #sig#\r\n\r\n\r\n");
+    EXPECT_EQ(ExpandCustomMojoTags("#sig#", tags), "x x x #sig#\n\n\n");
 }
 
 TEST(CustomMojoTagsTest, ListOrderDecidesNestedExpansion) {
     const auto aThenB = storedTags({{"a", {"A#b#"}}, {"b", {"B"}}});
-    EXPECT_EQ(ExpandCustomMojoTags("#a#", aThenB), "AB\r\n\r\n");
+    EXPECT_EQ(ExpandCustomMojoTags("#a#", aThenB), "AB\n\n");
     const auto bThenA = storedTags({{"b", {"B"}}, {"a", {"A#b#"}}});
-    EXPECT_EQ(ExpandCustomMojoTags("#a#", bThenA), "A#b#\r\n");
+    EXPECT_EQ(ExpandCustomMojoTags("#a#", bThenA), "A#b#\n");
 }
 
 TEST(CustomMojoTagsTest, NoTagsNoChange) {
@@ -51,7 +51,7 @@ TEST(CustomMojoTagsTest, AwkwardNames) {
     const auto tags = storedTags(
         {{"a]b", {"bracket"}}, {"x=y", {"equals"}}, {"p|q", {"bar"}}, {"two\nlines", {"broken"}}});
     EXPECT_EQ(ExpandCustomMojoTags("#a]b# #x=y# #p|q# #two lines#", tags),
-              "bracket\r\n equals\r\n bar\r\n broken\r\n");
+              "bracket\n equals\n bar\n broken\n");
 
     IniStore store = IniStore::FromBytes("[MojoTags]\r\nCount=2\r\n1=#hash#\r\n2=#\r\n"
                                          "[Mojo_hash]\r\nCount=1\r\n1=H\r\n"
@@ -59,7 +59,7 @@ TEST(CustomMojoTagsTest, AwkwardNames) {
     const auto hashed = ReadCustomMojoTags(store);
     ASSERT_EQ(hashed.size(), 1u); // a name of "#" alone would stand for every "##"
     EXPECT_EQ(hashed[0].name, "hash");
-    EXPECT_EQ(ExpandCustomMojoTags("#hash# ##", hashed), "H\r\n ##");
+    EXPECT_EQ(ExpandCustomMojoTags("#hash# ##", hashed), "H\n ##");
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(MojoExpanderTest, TempFileIsNamedButNotCreated) {
 
 TEST_F(MojoExpanderTest, IncludeIsRelativeToTheLibraryFolder) {
     WriteWholeFile(dir.file("notes.txt"), "one\ntwo\n");
-    EXPECT_EQ(expand("<#INCLUDE=notes.txt#>"), "<one\r\ntwo>");
+    EXPECT_EQ(expand("<#INCLUDE=notes.txt#>"), "<one\ntwo>");
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
     EXPECT_EQ(events, 1);
 }

@@ -131,7 +131,8 @@ TEST(TextTest, LinesOfAText) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(TextLines(c.text), c.lines) << testing::PrintToString(c.text);
-    EXPECT_EQ(JoinLines({"one", "", "two"}), "one\r\n\r\ntwo\r\n");
+    EXPECT_EQ(JoinLines({"one", "", "two"}), "one\n\ntwo\n");
+    EXPECT_EQ(WithPlatformLineBreaks("a\r\nb\rc\nd\r\n"), "a\nb\nc\nd\n");
     EXPECT_EQ(JoinLines({}), "");
 }
 

@@ -161,7 +161,14 @@ TEST_F(TrayMenuTest, PicturesAndExecuteStates) {
 TEST_F(TrayMenuTest, History) {
     history.Record("first", "D");
     history.Record("second\nline", "D");
-    clipboard = "  second\r\nline \r\n";
+    // The bold item is the one holding the clipboard's text, copied here (LF) or
+    // elsewhere (CR LF).
+    for (const char *copied : {"second\nline\n", "  second\r\nline \r\n"}) {
+        clipboard = copied;
+        const MenuItem &items = named(build(), "mnuHistory");
+        EXPECT_FALSE(items.children[2].isDefault) << copied;
+        EXPECT_TRUE(items.children[3].isDefault) << copied;
+    }
     MenuItem root = build();
     const MenuItem &menu = named(root, "mnuHistory");
     EXPECT_TRUE(menu.enabled);

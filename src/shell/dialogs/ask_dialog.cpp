@@ -1,6 +1,6 @@
 #include "shell/dialogs/ask_dialog.h"
 
-#include "util/desktop.h"
+#include "dialogs/desktop.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -10,6 +10,10 @@
 
 namespace fern {
 
+class EntryEditor;
+class ListManager;
+class Viewer;
+
 // Modal results as the product compares them.
 enum ModalResult : int { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
@@ -38,10 +42,13 @@ public:
     virtual void ShowWarning(const std::string &title, const std::string &message) = 0;
     // A warning that does not wait for the user: shown in a window of its own
     // while the program goes on (the clipboard poll, the tray menu). While one of
-    // the same kind is still open, another is dropped rather than stacked.
+    // the same kind is still open, another is dropped rather than stacked. The one
+    // method that may be called from any thread.
     virtual void PostWarning(const std::string &kind, const std::string &title,
                              const std::string &message)
         = 0;
+    // A plain message with an OK button.
+    virtual void ShowMessage(const std::string &message) = 0;
     // A one-line prompt: the text as typed on OK, the empty text otherwise.
     virtual std::string InputText(const std::string &caption, const std::string &prompt,
                                   const std::string &initial)
@@ -58,6 +65,15 @@ public:
     ChooseFileToSave(const std::string &folder, const std::string &filter,
                      const std::string &defaultExtension)
         = 0;
+
+    // The folder dialog, starting in the folder. Nothing when cancelled.
+    [[nodiscard]] virtual std::optional<std::string> ChooseFolder(const std::string &folder) = 0;
+
+    // The program's own dialogs, each shown modally over its model: mrOK or
+    // mrCancel (also the close box and Escape).
+    virtual int RunEntryEditor(EntryEditor &editor) = 0;
+    virtual int RunListManager(ListManager &manager) = 0;
+    virtual int RunViewer(Viewer &viewer) = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).
     virtual void ProcessEvents() = 0;

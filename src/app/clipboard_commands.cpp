@@ -1,0 +1,87 @@
+#include "app/clipboard_commands.h"
+
+#include "app/clipboard_monitor.h"
+#include "app/notifier.h"
+#include "app/program_launcher.h"
+#include "dialogs/desktop.h"
+#include "dialogs/viewer.h"
+#include "monitor/history_ring.h"
+#include "util/text.h"
+
+#include <algorithm>
+
+namespace fern {
+namespace {
+
+constexpr const char *kTitle = "fernNest";
+
+} // namespace
+
+bool IsLaunchableUrl(const std::string &url) {
+    bool web = false;
+    for (const std::string_view scheme : {"http://", "https://", "ftp://", "ftps://"})
+        web = web || SameText(std::string_view(url).substr(0, scheme.size()), scheme);
+    // One address as the collector cuts it: no blanks or control characters.
+    return web && url.size() > 8
+        && std::none_of(url.begin(), url.end(), [](char c) { return IsTrimmable(c); });
+}
+
+ClipboardCommands::ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor,
+                                     Notifier &notifier, ProgramLauncher &launcher)
+    : m_desktop(desktop)
+    , m_monitor(monitor)
+    , m_notifier(notifier)
+    , m_launcher(launcher) { }
+
+void ClipboardCommands::actContentsLastEntryExecute() {
+    if (m_monitor.History().PreviousHistoryText().empty())
+        return;
+    if (m_desktop.AskQuestion("Set Clipboard to Last History Entry?") != mrYes)
+        return;
+    // Read after the question: the poll may have moved on meanwhile.
+    m_desktop.SetClipboardText(m_monitor.History().PreviousHistoryText());
+    m_notifier.ShowNotifier(kTitle, "Set Clipboard to Last History Entry!");
+}
+
+void ClipboardCommands::mnuHistoryItemClick(int slot) {
+    if (slot < 0 || slot >= HistoryRing::kSlotCount)
+        return;
+    const std::string label = m_monitor.History()[slot].Label;
+    if (m_desktop.AskQuestion("Set to [" + label + "]?") != mrYes)
+        return;
+    m_desktop.SetClipboardText(m_monitor.History()[slot].Text.View().Text());
+}
+
+void ClipboardCommands::actToolsClearHistoryExecute() {
+    if (m_desktop.AskQuestion("Are you sure you wish to clear the History List?") == mrNo)
+        return;
+    m_monitor.ClearHistory();
+}
+
+void ClipboardCommands::mnuURLItemClick(const std::string &url) {
+    m_monitor.SetClipboardUnrecorded(url);
+    m_notifier.ShowNotifier(kTitle, url + "\nCopied to clipboard!");
+}
+
+void ClipboardCommands::mnuURLLaunchItemClick(const std::string &url) {
+    if (!IsLaunchableUrl(url)) {
+        m_desktop.ShowWarning(kTitle, url + "\n\rOnly web and ftp addresses are opened.");
+        return;
+    }
+    m_launcher.Run({{LaunchStep::Kind::Open, {url}}});
+}
+
+void ClipboardCommands::actToolsClearClipboardExecute() {
+    if (m_desktop.AskQuestion("Okay to clear clipboard text?") == mrYes)
+        m_desktop.SetClipboardText("");
+}
+
+void ClipboardCommands::actToolsViewerExecute() {
+    Viewer viewer(m_desktop, m_desktop.ClipboardText());
+    if (m_desktop.RunViewer(viewer) != mrOK)
+        return;
+    if (m_desktop.AskQuestion("Set the Clipboard to Viewer Text?") == mrYes)
+        m_desktop.SetClipboardText(Trimmed(viewer.text));
+}
+
+} // namespace fern

@@ -1,0 +1,248 @@
+#include "app/entry_commands.h"
+
+#include "app/clipboard_monitor.h"
+#include "app/last_folder.h"
+#include "app/library_document.h"
+#include "app/mojo_expansion.h"
+#include "app/notifier.h"
+#include "app/program_launcher.h"
+#include "dialogs/desktop.h"
+#include "dialogs/entry_editor.h"
+#include "library/app_settings.h"
+#include "library/entry_table.h"
+#include "util/date_time.h"
+#include "util/io_error.h"
+#include "util/paths.h"
+#include "util/system.h"
+#include "util/text_file.h"
+
+namespace fern {
+namespace {
+
+constexpr const char *kTitle = "fernNest";
+constexpr const char *kNoneFromCurrent = "Unable to add entry!\n\rNo Enties Available!";
+constexpr const char *kNoneFree = "Unable to add entry, no free entries available!";
+// A clipboard text this long or longer is cut in the proposed title.
+constexpr size_t kProposedTitleBytes = 25;
+
+std::string proposedTitle(const std::string &text) {
+    if (text.size() >= kProposedTitleBytes)
+        return text.substr(0, kProposedTitleBytes) + "...";
+    return text;
+}
+
+} // namespace
+
+EntryCommands::EntryCommands(const Parts &parts)
+    : m_(parts) { }
+
+bool EntryCommands::runEditor(EntryEditor &editor) {
+    const int result = m_.desktop.RunEntryEditor(editor);
+    editor.FormClose();
+    return result == mrOK;
+}
+
+int EntryCommands::stillFree(int slot, const char *warning) {
+    if (slot >= 0 && !m_.document.Entries()[slot].InUse())
+        return slot;
+    // A keyword caught while the dialog was open took it.
+    const int other = m_.document.FindFreeSlot();
+    if (other < 0)
+        m_.desktop.ShowWarning(kTitle, warning);
+    return other;
+}
+
+bool EntryCommands::inUse(int slot) const {
+    return slot >= 0 && slot < EntryTable::kSlotCount && m_.document.Entries()[slot].InUse();
+}
+
+std::string EntryCommands::expandedText(int slot) {
+    return m_.expansion.Expand(m_.document.Entries()[slot].Clip().Text());
+}
+
+void EntryCommands::actContentsAddCurrentExecute() {
+    const std::string text = m_.desktop.ClipboardText();
+    if (TrimView(text).empty())
+        return;
+    int slot = m_.document.FindFreeSlot();
+    if (slot < 0) {
+        m_.desktop.ShowWarning(kTitle, kNoneFromCurrent);
+        return;
+    }
+    EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
+    const std::string proposed = proposedTitle(text);
+    editor.title = proposed;
+    editor.text = text;
+    if (!runEditor(editor))
+        return;
+    slot = stillFree(slot, kNoneFromCurrent);
+    if (slot < 0)
+        return;
+    m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+        entry.Fill(editor.title, 1, editor.TrimmedLines().View(), editor.SelectedCategory(),
+                   editor.Tags(), CreateGuidText());
+    });
+    m_.document.AutoSaveStep();
+    m_.notifier.ShowNotifier(kTitle, proposed + "\nItem Added!");
+}
+
+void EntryCommands::actContentsAddNewEntryExecute() {
+    int slot = m_.document.FindFreeSlot();
+    if (slot < 0) {
+        m_.desktop.ShowWarning(kTitle, kNoneFree);
+        return;
+    }
+    EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
+    editor.title = m_.formats.DateTimeText(m_.desktop.Now()) + " - Entry";
+    if (!runEditor(editor) || editor.title.empty())
+        return;
+    slot = stillFree(slot, kNoneFree);
+    if (slot < 0)
+        return;
+    m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+        // The type stays what the free slot held.
+        entry.Fill(editor.title, entry.Type(), editor.TrimmedLines().View(),
+                   editor.SelectedCategory(), editor.Tags(), CreateGuidText());
+    });
+    m_.document.AutoSaveStep();
+}
+
+void EntryCommands::actContentsImportExecute() {
+    if (m_.monitor.LastClipText().empty())
+        return;
+    if (m_.document.FindFreeSlot() < 0) {
+        m_.desktop.ShowWarning(kTitle, kNoneFree);
+        return;
+    }
+    const auto chosen = m_.desktop.ChooseFileToOpen(EnterLastFolder(m_.settings),
+                                                    "Plain Text File|*.txt;*.lst|Any File|*");
+    if (!chosen)
+        return;
+    if (!FileExists(*chosen)) {
+        m_.desktop.ShowWarning(kTitle, ExtractFileName(*chosen) + "\n\rThat file Doesn't Exist!");
+        return;
+    }
+    RememberFolderOf(m_.settings, *chosen);
+    std::string text;
+    try {
+        text = ReadTextFile(*chosen);
+    } catch (const IoError &error) {
+        m_.desktop.ShowWarning(kTitle, error.what());
+        return;
+    }
+    const std::string title
+        = m_.desktop.InputText("fernNest - Import Item", "Entry Title:", ExtractFileName(*chosen));
+    const LineList lines = LineList::FromText(text);
+
+    // The entry exists from here on when it got a title; the editor may still
+    // change it. The slot is taken afresh: the prompt let the poll run.
+    int slot = stillFree(m_.document.FindFreeSlot(), kNoneFree);
+    if (slot < 0)
+        return;
+    EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
+    if (!title.empty()) {
+        m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+            entry.Fill(title, 1, lines.View(), "Import", "", CreateGuidText());
+        });
+        m_.notifier.ShowNotifier(kTitle, title + "\nItem Imported from File!");
+        m_.document.AutoSaveStep();
+        editor.title = title;
+        editor.text = lines.View().Text();
+    }
+    if (!runEditor(editor) || editor.title.empty())
+        return;
+    if (title.empty())
+        slot = stillFree(slot, kNoneFree);
+    if (slot < 0)
+        return;
+    m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+        // A cancelled title prompt left the slot free: the entry is new now.
+        const std::string guid = title.empty() ? CreateGuidText() : std::string(entry.GUID());
+        const uint8_t type = title.empty() ? 0 : entry.Type();
+        entry.Fill(editor.title, type, editor.Lines().View(), editor.SelectedCategory(),
+                   editor.Tags(), guid);
+    });
+}
+
+void EntryCommands::mnuEditItemClick(int slot) {
+    if (!inUse(slot))
+        return;
+    const ClipEntry &current = m_.document.Entries()[slot];
+    EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
+    editor.title = std::string(current.Title());
+    editor.text = current.Clip().Text();
+    editor.SetTags(current.Tags());
+    editor.SelectCategoryNamed(current.Category());
+    const std::string guid
+        = current.GUID().empty() ? CreateGuidText() : std::string(current.GUID());
+    if (runEditor(editor) && !editor.title.empty() && inUse(slot)) {
+        m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+            entry.Fill(editor.title, entry.Type(), editor.TrimmedLines().View(),
+                       editor.SelectedCategory(), editor.Tags(), guid);
+        });
+    }
+    m_.document.AutoSaveStep();
+}
+
+void EntryCommands::mnuDeleteItemClick(int slot) {
+    if (!inUse(slot))
+        return;
+    const std::string title(m_.document.Entries()[slot].Title());
+    if (m_.desktop.AskQuestion("Okay to delete (" + title + ")?") != mrYes)
+        return;
+    // The question let the poll run; the slot still holds the entry asked about
+    // unless something else removed it.
+    if (!inUse(slot) || m_.document.Entries()[slot].Title() != title)
+        return;
+    m_.document.DeleteEntry(slot);
+    // Saved at once, so a text deleted by mistake (a password) leaves the file now.
+    m_.document.AutoSaveStep();
+}
+
+void EntryCommands::mnuCopyToItemClick(int slot) {
+    if (!inUse(slot))
+        return;
+    const std::string text = Trimmed(expandedText(slot));
+    m_.monitor.SetClipboardUnrecorded(text);
+    m_.notifier.ShowNotifier(
+        kTitle, "Clipboard assigned to [" + std::string(m_.document.Entries()[slot].Title()) + "]");
+}
+
+void EntryCommands::mnuExportToItemClick(int slot) {
+    if (!inUse(slot))
+        return;
+    const std::string title(m_.document.Entries()[slot].Title());
+    const auto chosen = m_.desktop.ChooseFileToSave(EnterLastFolder(m_.settings),
+                                                    "Plain Text File|*.txt;*.lst", ".txt");
+    if (!chosen || !inUse(slot))
+        return;
+    RememberFolderOf(m_.settings, *chosen);
+    // Every line, the last included, ends with the platform's line break.
+    const std::string text = JoinLines(TextLines(expandedText(slot)));
+    try {
+        WriteTextFile(*chosen, text);
+    } catch (const IoError &error) {
+        m_.desktop.ShowWarning(kTitle, error.what());
+        return;
+    }
+    m_.notifier.ShowNotifier(kTitle, "Entry [" + title + "]\nExported to : \n"
+                                 + ExtractFileName(*chosen));
+}
+
+void EntryCommands::mnuExecuteItemClick(int slot) {
+    if (!inUse(slot))
+        return;
+    const ClipEntry &entry = m_.document.Entries()[slot];
+    if (TrimView(entry.Title()).substr(0, 1) == "@") {
+        StringList lines;
+        for (const std::string_view line : entry.Clip().ToList())
+            lines.push_back(Trimmed(m_.expansion.Expand(Trimmed(line))));
+        m_.launcher.Run(PlanCommandList(lines));
+        return;
+    }
+    const std::string target = Trimmed(entry.Clip().Text());
+    if (!target.empty())
+        m_.launcher.Run({{LaunchStep::Kind::Open, {target}}});
+}
+
+} // namespace fern

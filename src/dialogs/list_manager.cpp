@@ -1,0 +1,136 @@
+#include "dialogs/list_manager.h"
+
+#include "dialogs/desktop.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace fern {
+namespace {
+
+bool lessIgnoringCase(const std::string &a, const std::string &b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) {
+                                            return AsciiUpperChar(x) < AsciiUpperChar(y);
+                                        });
+}
+
+bool valid(const StringList &items, int row) {
+    return row >= 0 && static_cast<size_t>(row) < items.size();
+}
+
+} // namespace
+
+ListManager::ListManager(Desktop &desktop, std::string caption, StringList items)
+    : m_desktop(desktop)
+    , m_caption(std::move(caption))
+    , m_items(std::move(items)) { }
+
+int ListManager::Add() {
+    std::string answer = m_desktop.InputText(m_caption, "Enter item:", "");
+    if (answer.empty())
+        return -1;
+    return place(std::move(answer));
+}
+
+int ListManager::Edit(int current) {
+    if (!valid(m_items, current))
+        return current;
+    std::string answer = m_desktop.InputText(m_caption, "Edit item:", m_items[current]);
+    if (answer.empty())
+        return current;
+    if (!m_sorted) {
+        m_items[current] = std::move(answer);
+        return current;
+    }
+    m_items.erase(m_items.begin() + current);
+    return place(std::move(answer));
+}
+
+int ListManager::DeleteSelected(const std::vector<int> &selected) {
+    const std::string question
+        = "Are you sure you want to delete these " + std::to_string(selected.size()) + " items?";
+    if (m_desktop.AskQuestion(question) != mrYes)
+        return -1;
+    std::vector<int> rows = selected;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows) {
+        if (valid(m_items, row))
+            m_items.erase(m_items.begin() + row);
+    }
+    return -1;
+}
+
+int ListManager::Clear() {
+    const std::string question
+        = "Are you sure you want to clear " + std::to_string(m_items.size()) + " items?";
+    if (m_desktop.AskQuestion(question) == mrYes)
+        m_items.clear();
+    return -1;
+}
+
+int ListManager::RemoveDuplicates() {
+    StringList kept;
+    std::unordered_set<std::string> seen;
+    int duplicates = 0;
+    for (const std::string &item : m_items) {
+        if (seen.insert(AsciiUpperCase(item)).second)
+            kept.push_back(item);
+        else
+            ++duplicates;
+    }
+    if (duplicates == 0) {
+        m_desktop.ShowMessage("No duplicates to remove!");
+        return -1;
+    }
+    if (m_desktop.AskQuestion("Okay to remove [" + FormatThousands(duplicates) + "] items?")
+        == mrYes)
+        m_items = std::move(kept);
+    return -1;
+}
+
+int ListManager::Sort() {
+    if (m_desktop.AskQuestion("Sort list?") != mrYes)
+        return -1;
+    m_sorted = true;
+    sortItems();
+    return -1;
+}
+
+int ListManager::MoveUp(int current) {
+    if (m_sorted || !valid(m_items, current) || current == 0)
+        return current;
+    std::swap(m_items[current], m_items[current - 1]);
+    return current - 1;
+}
+
+int ListManager::MoveDown(int current) {
+    if (m_sorted || !valid(m_items, current) || current + 1 == static_cast<int>(m_items.size()))
+        return current;
+    std::swap(m_items[current], m_items[current + 1]);
+    return current + 1;
+}
+
+int ListManager::place(std::string text) {
+    if (!m_sorted) {
+        m_items.push_back(std::move(text));
+        return static_cast<int>(m_items.size()) - 1;
+    }
+    const auto at = std::upper_bound(m_items.begin(), m_items.end(), text, lessIgnoringCase);
+    return static_cast<int>(m_items.insert(at, std::move(text)) - m_items.begin());
+}
+
+void ListManager::sortItems() {
+    std::stable_sort(m_items.begin(), m_items.end(), lessIgnoringCase);
+}
+
+void EditList(Desktop &desktop, const std::string &caption, StringList *list) {
+    if (!list)
+        return;
+    ListManager manager(desktop, caption, *list);
+    if (desktop.RunListManager(manager) == mrOK)
+        *list = manager.Items();
+}
+
+} // namespace fern

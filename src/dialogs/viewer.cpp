@@ -1,0 +1,47 @@
+#include "dialogs/viewer.h"
+
+#include "dialogs/desktop.h"
+#include "util/io_error.h"
+#include "util/text.h"
+#include "util/text_file.h"
+
+namespace fern {
+namespace {
+
+constexpr const char *kFilter = "Plain Text Files|*.txt";
+
+} // namespace
+
+Viewer::Viewer(Desktop &desktop, std::string text)
+    : text(std::move(text))
+    , m_desktop(desktop) { }
+
+bool Viewer::ToolButton1Click() {
+    return m_desktop.AskQuestion("This will clear the viewer, not the clipboard, okay to continue?")
+        == mrYes;
+}
+
+std::optional<std::string> Viewer::ToolButton2Click() {
+    const auto chosen = m_desktop.ChooseFileToOpen("", kFilter);
+    if (!chosen)
+        return std::nullopt;
+    try {
+        return WithPlatformLineBreaks(ReadTextFile(*chosen));
+    } catch (const IoError &error) {
+        m_desktop.ShowWarning("fernNest", error.what());
+        return std::nullopt;
+    }
+}
+
+void Viewer::ToolButton4Click() {
+    const auto chosen = m_desktop.ChooseFileToSave("", kFilter, ".txt");
+    if (!chosen)
+        return;
+    try {
+        WriteTextFile(*chosen, WithPlatformLineBreaks(text));
+    } catch (const IoError &error) {
+        m_desktop.ShowWarning("fernNest", error.what());
+    }
+}
+
+} // namespace fern

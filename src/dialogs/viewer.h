@@ -1,0 +1,32 @@
+#pragma once
+
+// The viewer: the clipboard's text in a large text box, to change, load and
+// save. The command that opens it decides what happens to the clipboard.
+
+#include <optional>
+#include <string>
+
+namespace fern {
+
+class Desktop;
+
+class Viewer {
+public:
+    Viewer(Desktop &desktop, std::string text);
+
+    // As the text box holds it; the view writes it back when it closes and
+    // before a save.
+    std::string text;
+
+    // True when the text box is to be emptied (only on Yes).
+    bool ToolButton1Click();
+    // The text of a chosen plain text file.
+    std::optional<std::string> ToolButton2Click();
+    // Writes the text to a chosen file, unchanged.
+    void ToolButton4Click();
+
+private:
+    Desktop &m_desktop;
+};
+
+} // namespace fern

@@ -1,0 +1,82 @@
+#include "shell/dialogs/viewer_dialog.h"
+
+#include "dialogs/viewer.h"
+#include "shell/dialogs/tool_icons.h"
+#include "shell/utf8.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace fern {
+
+TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_viewer(viewer) {
+    setObjectName("frmDLGView");
+    setWindowTitle("fernNest :: Viewer");
+    resize(1024, 768);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName("memEdit");
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(13);
+    m_text->setFont(fixed);
+    m_text->setPlainText(fromUtf8(viewer.text));
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName("tbViewer");
+    bar->setIconSize(QSize(22, 22));
+    auto add = [this, bar](const char *name, const QIcon &icon, const QString &text,
+                           std::function<void()> command) {
+        QAction *action = bar->addAction(icon, text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] {
+            command();
+            m_text->setFocus();
+        });
+        return action;
+    };
+    add("ToolButton1", ToolIcon("edit-clear", MenuPicture::Clear), "Clear", [this] {
+        if (m_viewer.ToolButton1Click())
+            m_text->clear();
+    });
+    add("ToolButton2", ToolIcon("document-open", MenuPicture::Open), "Load", [this] {
+        if (const auto text = m_viewer.ToolButton2Click())
+            m_text->setPlainText(fromUtf8(*text));
+    });
+    bar->addSeparator();
+    add("ToolButton4", ToolIcon("document-save", MenuPicture::Save), "Save", [this] {
+        m_viewer.text = toUtf8(m_text->toPlainText());
+        m_viewer.ToolButton4Click();
+    });
+    bar->addSeparator();
+    add("ToolButton6", ToolIcon("edit-cut", MenuPicture::Delete), "Cut", [this] { m_text->cut(); });
+    add("ToolButton7", ToolIcon("edit-copy", MenuPicture::CopyTo), "Copy", [this] { m_text->copy(); });
+    add("ToolButton8", ToolIcon("edit-paste", MenuPicture::AddFromCurrent), "Paste",
+        [this] { m_text->paste(); });
+    bar->addSeparator();
+    // The About dialog is not part of the program yet.
+    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [] {})
+        ->setEnabled(false);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName("ButtonPanel1");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this,
+            [this] { m_viewer.text = toUtf8(m_text->toPlainText()); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(bar);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(buttons);
+    m_text->setFocus();
+}
+
+} // namespace fern
