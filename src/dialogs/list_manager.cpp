@@ -118,7 +118,9 @@ int ListManager::place(std::string text) {
         return static_cast<int>(m_items.size()) - 1;
     }
     const auto at = std::upper_bound(m_items.begin(), m_items.end(), text, lessIgnoringCase);
-    return static_cast<int>(m_items.insert(at, std::move(text)) - m_items.begin());
+    const auto row = at - m_items.begin();
+    m_items.insert(at, std::move(text));
+    return static_cast<int>(row);
 }
 
 void ListManager::sortItems() {

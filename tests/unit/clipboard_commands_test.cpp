@@ -1,0 +1,154 @@
+#include "app/clipboard_commands.h"
+#include "app/tfrm_main.h"
+#include "dialogs/list_manager.h"
+#include "dialogs/viewer.h"
+#include "fake_desktop.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fern {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+using test::WriteWholeFile;
+
+class ClipboardCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(home.file("config/Fern"));
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
+                       "[Options]\r\nNotify=0\r\nCatcher=0\r\n"
+                       "[URLList]\r\nCount=1\r\n1=http://a.org\r\n");
+        main.FormCreate({});
+        desktop.ClearLog();
+    }
+    void copy(const std::string &text) {
+        desktop.clipboard = text;
+        main.tmrClipTimer();
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+TEST_F(ClipboardCommandsTest, HistoryItemPutsTheSlotTextWhichThePollRecords) {
+    copy("abc");
+    copy("other");
+    desktop.ClearLog();
+    desktop.answers = {mrNo, mrYes};
+    main.mnuHistoryItemClick(0);
+    EXPECT_EQ(desktop.clipboard, "other");
+    main.mnuHistoryItemClick(0);
+    EXPECT_EQ(desktop.log.back(), "SetClipboardText|abc\n");
+    EXPECT_EQ(main.History()[0].Label, "[05/03/2024 09:07:03] : abc");
+    EXPECT_EQ(desktop.log[0], "AskQuestion|Set to [" + main.History()[0].Label + "]?");
+    EXPECT_EQ(desktop.clipboard, "abc\n");
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), 2); // a change like any other
+}
+
+TEST_F(ClipboardCommandsTest, LastHistoryEntryOnlyOnYes) {
+    main.actContentsLastEntryExecute(); // nothing before: no question
+    EXPECT_TRUE(desktop.log.empty());
+    copy("one");
+    copy("two");
+    desktop.answers = {mrCancel, mrYes};
+    main.actContentsLastEntryExecute();
+    EXPECT_EQ(desktop.clipboard, "two");
+    main.actContentsLastEntryExecute();
+    EXPECT_EQ(desktop.clipboard, "one\n");
+    ASSERT_FALSE(desktop.balloons.empty());
+    EXPECT_EQ(desktop.balloons.back().message, "Set Clipboard to Last History Entry!");
+}
+
+TEST_F(ClipboardCommandsTest, ClearHistoryGoesOnUnlessNoAndClearClipboardOnlyOnYes) {
+    copy("one");
+    copy("two");
+    desktop.answers = {mrNo, mrCancel};
+    main.actToolsClearHistoryExecute();
+    EXPECT_TRUE(main.History()[1].Used);
+    main.actToolsClearHistoryExecute(); // closed: cleared
+    EXPECT_FALSE(main.History()[1].Used);
+    EXPECT_EQ(main.History().PreviousHistoryText(), "one\n");
+
+    desktop.answers = {mrCancel, mrYes};
+    main.actToolsClearClipboardExecute();
+    EXPECT_EQ(desktop.clipboard, "two");
+    main.actToolsClearClipboardExecute();
+    EXPECT_EQ(desktop.clipboard, "");
+}
+
+TEST_F(ClipboardCommandsTest, UrlItemIsCopiedUntrimmedAndNotRecorded) {
+    main.mnuURLItemClick(" http://a.org ");
+    EXPECT_EQ(desktop.clipboard, " http://a.org ");
+    EXPECT_EQ(desktop.balloons.back().message, " http://a.org \nCopied to clipboard!");
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), -1);
+}
+
+TEST(LaunchableUrlTest, OnlyWebAndFtpAddresses) {
+    const struct {
+        const char *url;
+        bool launchable;
+    } cases[] = {{"http://example.org/a", true}, {"HTTPS://example.org", true},
+                 {"ftp://host/file", true},      {"file:///etc/passwd", false},
+                 {"mailto:a@b.c", false},        {"steam://run/1", false},
+                 {"http://", false},             {"http://a.org/x y", false},
+                 {"javascript:alert(1)", false}, {"/usr/bin/xterm", false},
+                 {"", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsLaunchableUrl(c.url), c.launchable) << c.url;
+}
+
+TEST_F(ClipboardCommandsTest, LaunchRefusesALocalFile) {
+    main.mnuURLLaunchItemClick("file:///etc/passwd");
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_NE(desktop.warnings[0].message.find("Only web and ftp addresses"), std::string::npos);
+}
+
+TEST_F(ClipboardCommandsTest, ViewerPutsItsTrimmedTextOnlyOnOkAndYes) {
+    desktop.clipboard = "start";
+    const struct {
+        int result;
+        int answer;
+        const char *clipboard;
+    } cases[] = {{mrCancel, mrNone, "start"}, {mrOK, mrNo, "start"}, {mrOK, mrCancel, "start"},
+                 {mrOK, mrYes, "changed text"}};
+    for (const auto &c : cases) {
+        desktop.viewers.push_back([&](Viewer &viewer) {
+            EXPECT_EQ(viewer.text, "start");
+            viewer.text = "\n  changed text \n\n";
+            return c.result;
+        });
+        if (c.answer != mrNone)
+            desktop.answers = {c.answer};
+        main.actToolsViewerExecute();
+        EXPECT_EQ(desktop.clipboard, c.clipboard);
+    }
+}
+
+TEST_F(ClipboardCommandsTest, ListManagersChangeTheirListOnlyOnOk) {
+    desktop.listManagers.push_back([](ListManager &manager) {
+        EXPECT_EQ(manager.Caption(), "fernNest :: URL Manager");
+        return int(mrCancel);
+    });
+    desktop.inputs = {"http://b.org"};
+    desktop.listManagers.push_back([](ListManager &manager) {
+        manager.Add();
+        return int(mrOK);
+    });
+    main.actURLManagerExecute();
+    EXPECT_EQ(main.Lists().URLList, StringList {"http://a.org"});
+    main.actURLManagerExecute();
+    EXPECT_EQ(main.Lists().URLList, (StringList {"http://a.org", "http://b.org"}));
+}
+
+} // namespace
+} // namespace fern
