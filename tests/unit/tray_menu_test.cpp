@@ -101,6 +101,19 @@ TEST_F(TrayMenuTest, Skeleton) {
     EXPECT_EQ(root.children.back().picture, MenuPicture::Exit);
 }
 
+TEST_F(TrayMenuTest, ToolsWithoutTheirDialogYetAreDisabled) {
+    const MenuItem &tools = captioned(build(), "&Tools");
+    for (const MenuItem &item : tools.children) {
+        if (item.IsSeparator())
+            continue;
+        const bool pending = item.command == MenuCommand::ToolsSearch
+            || item.command == MenuCommand::ToolsMojo || item.command == MenuCommand::ToolsAutoChange
+            || item.command == MenuCommand::SettingsDialog
+            || item.command == MenuCommand::HelpContents || item.command == MenuCommand::HelpAbout;
+        EXPECT_EQ(item.enabled, !pending) << item.caption;
+    }
+}
+
 TEST_F(TrayMenuTest, EmptyLibraryDisablesTheEntrySubmenus) {
     const MenuItem root = build();
     for (const char *name : {"mnuEdit", "mnuDelete", "mnuCopyTo", "mnuExportTo", "mnuExecute"})
@@ -115,6 +128,7 @@ TEST_F(TrayMenuTest, CategoriesWithoutEntriesAreDisabledSubmenus) {
     ASSERT_EQ(children.size(), 3u);
     for (const MenuItem &category : children) {
         EXPECT_FALSE(category.enabled);
+        EXPECT_TRUE(category.IsSubmenu()); // shown with its arrow, empty
         EXPECT_EQ(category.picture, MenuPicture::Category);
         EXPECT_EQ(category.hint, category.caption);
     }
