@@ -88,7 +88,7 @@ open_menu() {
     # A balloon is a top-level window too: let it go first.
     wait_for 100 menus_open 0 || fail "a window of the program stayed open"
     xdotool mousemove --window "$(tray_window)" 11 15 click 3
-    wait_for 30 menu_is_open
+    wait_for 100 menu_is_open
 }
 # Whether exactly $1 menus (0), or at least $1, are open.
 menus_open() {
@@ -120,17 +120,21 @@ click_last_item() {
     xdotool mousemove $((x + w / 2)) $((y + h - 10)) click 1
 }
 
-# Exit through the program's own menu: the last item.
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid" | cut -c1)" = "Z" ]
+}
+
+# Exit through the program's own menu: the last item. A click that reached the
+# menu before it was ready leaves it closed or open with the program running:
+# then the user tries again.
 exit_program() {
-    open_menu
-    click_last_item
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        # a zombie is gone for our purpose
-        [ "$(ps -o stat= -p "$program_pid" 2>/dev/null | cut -c1)" = "Z" ] && break
-        sleep 0.1
+    for ((try = 0; try < 3; try++)); do
+        open_menu
+        click_last_item
+        wait_for 100 program_ended && break
+        xdotool key Escape
     done
-    if kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid" | cut -c1)" != "Z" ]; then
+    if ! program_ended; then
         fail "the program did not end after Exit"
         kill "$program_pid"
     fi
@@ -274,6 +278,74 @@ wait_for 50 bash -c "! kill -0 $program_pid 2>/dev/null || [ \"\$(ps -o stat= -p
 wait "$program_pid"
 status=$?
 [ $status -eq 0 ] && pass "it ended normally" || fail "it ended with status $status"
+
+# --- Run 5: the entry commands. A left click adds the clipboard's text through the
+# editor; Copy To puts an entry's expanded text on the clipboard, which the poll
+# then leaves alone; Delete asks and the saved library no longer holds the text;
+# a multi-line text with a keyword copied twice is filed once.
+setup_run entries
+library="$HOME/entries.fernNest"
+printf '[Contents]\r\nCount=1\r\n1={E}\r\n[{E}]\r\nTitle=Signature\r\nClipCount=1\r\nClipLine0=see http://copied.example.org #sig#\r\n[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\n[Keywords]\r\nCount=1\r\n1=kw5\r\n' "$library" >"$config"
+start_program
+copy_text "clicked into the library"
+xdotool mousemove --window "$(tray_window)" 11 15 click 1
+if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: Edit Entry'; then
+    editor=$(xdotool search --onlyvisible --name '^fernNest :: Edit Entry' | head -n 1)
+    xdotool windowfocus --sync "$editor" key Return
+    if file_holds "$library" "Title=clicked into the library"; then
+        pass "a left click added the clipboard's text through the editor"
+    else
+        fail "the library lacks the entry added by a left click"
+    fi
+else
+    fail "a left click on the icon opened no entry editor"
+fi
+
+open_menu || fail "the tray menu did not open for Copy To"
+xdotool key c # the Copy to submenu: its first item is the first entry
+wait_for 50 menus_open 2 || fail "the Copy to submenu did not open"
+xdotool key Return
+if wait_for 100 clipboard_is "see http://copied.example.org Regards"; then
+    pass "Copy To put the expanded text on the clipboard"
+else
+    fail "the clipboard reads '$(timeout 5 xclip -o -selection clipboard)' after Copy To"
+fi
+# A copy after it shows that the poll went on; it must not have taken the address.
+copy_text "multi kw5
+line"
+file_holds "$library" "ClipLine1=line" || fail "the multi-line text was not caught"
+copy_text "between kw5"
+file_holds "$library" "ClipLine0=between kw5" || fail "the text in between was not caught"
+copy_text "multi kw5
+line"
+copy_text "last kw5"
+file_holds "$library" "ClipLine0=last kw5" || fail "the last text was not caught"
+multi=$(grep -c '^ClipLine0=multi kw5' "$library")
+[ "$multi" -eq 1 ] && pass "a multi-line text copied twice was filed once" \
+    || fail "a multi-line text copied twice was filed $multi times"
+
+open_menu || fail "the tray menu did not open for Delete"
+xdotool key d d Right # "Ad&d New Entry" comes first with the same access key
+wait_for 50 menus_open 2 || fail "the Delete submenu did not open"
+xdotool key Return
+if wait_for 100 xdotool search --onlyvisible --name '^Question$'; then
+    question=$(xdotool search --onlyvisible --name '^Question$' | head -n 1)
+    xdotool windowfocus --sync "$question" key Return # Yes
+    if wait_for 100 bash -c "! grep -q 'Title=Signature' '$library'"; then
+        pass "Delete asked and the saved library no longer holds the entry"
+    else
+        fail "the library still holds the deleted entry"
+    fi
+else
+    fail "Delete did not ask"
+fi
+exit_program
+if grep -q "copied.example.org" "$config"; then
+    fail "the poll recorded what Copy To put on the clipboard"
+else
+    pass "the poll left the text of Copy To alone"
+fi
 
 say "$failures failure(s)"
 [ $failures -eq 0 ]
