@@ -38,6 +38,7 @@ void ClipboardMonitor::Start() {
 
 void ClipboardMonitor::tmrClipTimer() {
     m_notifier.RefreshFileNameCaption();
+    m_document.CollectFinishedSave();
     const std::string text = m_desktop.ClipboardText();
     if (TrimView(text).empty() || text == m_lastClipText)
         return;
@@ -116,7 +117,7 @@ void ClipboardMonitor::CatchKeywords(const std::string &text) {
     }
     // A catch that changed nothing saves nothing.
     if (caught)
-        m_document.SaveIfModified();
+        m_document.SaveCaught();
 }
 
 std::string ClipboardMonitor::ApplyAutoChange(const std::string &text) {

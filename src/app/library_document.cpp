@@ -28,9 +28,14 @@ LibraryDocument::LibraryDocument(Desktop &desktop, AppSettings &settings, Notifi
     , m_entries(std::make_unique<EntryTable>())
     , m_savedGeneration(m_entries->Generation()) { }
 
-LibraryDocument::~LibraryDocument() = default;
+LibraryDocument::~LibraryDocument() {
+    // The program does not end in the middle of a write; its outcome no longer matters.
+    if (m_pending && m_pending->done.valid())
+        m_pending->done.wait();
+}
 
 bool LibraryDocument::LoadLibraryFile(const std::string &name) {
+    finishPendingSave();
     // Relative names would break once the current folder moves (file inclusion
     // sets it to the library's folder), so library names are kept as full paths.
     const std::string fileName = FullPath(name);
@@ -78,6 +83,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
 }
 
 void LibraryDocument::SaveLibraryFile(const std::string &name) {
+    finishPendingSave();
     const std::string fileName = FullPath(name);
     makeCurrent(fileName);
     const bool unchanged = !Modified() && fileName == m_savedFile
@@ -86,9 +92,13 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         // Whatever the file holds besides the entries (custom tags, auto change
         // rules, leftovers) stays, because the store reads it all first. One
         // flush at the end keeps the file on disk a whole library at every moment.
+        // Sections of slots unchanged since the file was written from this table
+        // are in the file as they are, as long as nobody else changed it.
+        const bool sameFile = fileAsSaved(fileName);
         IniStore store(fileName);
-        eraseDeletedSections(store);
-        WriteLibrary(store, *m_entries);
+        for (const std::string &guid : sectionsToErase())
+            store.EraseSection(guid);
+        WriteLibrary(store, *m_entries, sameFile ? m_savedGeneration : 0);
         store.Flush();
         m_lists.Remember(store);
         m_deletedGuids.clear();
@@ -100,6 +110,7 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
 }
 
 void LibraryDocument::ResetLibrary(const std::string &fileName) {
+    finishPendingSave();
     m_entries->Reset();
     m_deletedGuids.clear();
     m_settings.LibraryFileName = fileName;
@@ -131,27 +142,110 @@ bool LibraryDocument::Modified() const {
 
 void LibraryDocument::AutoSaveStep() {
     if (!m_settings.LibraryFileName.empty() && m_settings.AutoSave)
-        SaveLibraryFile(m_settings.LibraryFileName);
+        saveInBackground();
 }
 
 void LibraryDocument::SaveIfModified() {
+    finishPendingSave();
     // A library whose file was never created is not saved here.
     if (m_settings.AutoSave && Modified() && FileExists(m_settings.LibraryFileName))
         SaveLibraryFile(m_settings.LibraryFileName);
 }
 
+void LibraryDocument::SaveCaught() {
+    if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
+        saveInBackground();
+}
+
 void LibraryDocument::tmrAutoSaveTimer() {
+    CollectFinishedSave();
     if (!m_settings.LibraryFileName.empty() && m_settings.AutoSave && Modified())
-        SaveLibraryFile(m_settings.LibraryFileName);
+        saveInBackground();
 }
 
 const LibraryLists &LibraryDocument::Lists() {
+    // What the engines read is what the file holds once the save is done.
+    finishPendingSave();
     return m_lists.Get(m_settings.LibraryFileName);
 }
 
-void LibraryDocument::eraseDeletedSections(IniStore &store) const {
-    if (m_deletedGuids.empty())
+bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
+    return fileName == m_savedFile && m_savedIdentity && !m_forceWrite
+        && FileIdentity::Of(fileName) == m_savedIdentity;
+}
+
+void LibraryDocument::saveInBackground() {
+    finishPendingSave();
+    const std::string fileName = FullPath(m_settings.LibraryFileName);
+    if (!fileAsSaved(fileName)) {
+        // New, changed by someone else or in need of a rewrite: written whole, now.
+        SaveLibraryFile(fileName);
         return;
+    }
+    if (!Modified())
+        return;
+    PendingSave pending;
+    pending.fileName = fileName;
+    pending.generation = m_entries->Generation();
+    StringList erase = sectionsToErase();
+    pending.deletedGuids = std::move(m_deletedGuids);
+    m_deletedGuids.clear();
+    pending.done = std::async(
+        std::launch::async,
+        [fileName, erase = std::move(erase),
+         snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
+            IniStore store(fileName);
+            for (const std::string &guid : erase)
+                store.EraseSection(guid);
+            WriteLibrary(store, snapshot);
+            store.Flush();
+            return PendingSave::Written {LibraryListsCache::ReadLists(store),
+                                         FileIdentity::Of(fileName)};
+        });
+    m_pending = std::move(pending);
+}
+
+void LibraryDocument::CollectFinishedSave() {
+    if (!m_pending
+        || m_pending->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    try {
+        finishPendingSave();
+    } catch (const std::exception &error) {
+        m_desktop.PostWarning("save", kProgramTitle, error.what());
+    }
+}
+
+void LibraryDocument::finishPendingSave() {
+    if (!m_pending)
+        return;
+    PendingSave pending = std::move(*m_pending);
+    m_pending.reset();
+    takeIn(pending);
+}
+
+void LibraryDocument::takeIn(PendingSave &pending) {
+    PendingSave::Written written;
+    try {
+        written = pending.done.get();
+    } catch (...) {
+        // Nothing was written: the deleted sections are still to go, and every
+        // change since the last good save is still to be written.
+        m_deletedGuids.insert(m_deletedGuids.end(), pending.deletedGuids.begin(),
+                              pending.deletedGuids.end());
+        throw;
+    }
+    m_savedFile = pending.fileName;
+    m_savedGeneration = pending.generation;
+    m_savedIdentity = written.identity;
+    if (written.identity)
+        m_lists.Adopt(pending.fileName, *written.identity, std::move(written.lists));
+}
+
+StringList LibraryDocument::sectionsToErase() const {
+    StringList erase;
+    if (m_deletedGuids.empty())
+        return erase;
     // A deleted text must not linger in the file; a section that a live entry
     // still names is not the deleted one's.
     std::unordered_set<std::string> live;
@@ -161,8 +255,9 @@ void LibraryDocument::eraseDeletedSections(IniStore &store) const {
     }
     for (const std::string &guid : m_deletedGuids) {
         if (!live.count(AsciiUpperCase(guid)))
-            store.EraseSection(guid);
+            erase.push_back(guid);
     }
+    return erase;
 }
 
 void LibraryDocument::makeCurrent(const std::string &fileName) {

@@ -3,8 +3,10 @@
 #include "app/library_lists_cache.h"
 #include "util/file_identity.h"
 #include "util/function_ref.h"
+#include "util/text.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +29,11 @@ struct AppSettings;
 //   table of its own and swaps it in whole, and warnings come after;
 // - a save of a library that did not change since it was read or written
 //   touches nothing;
-// - a deleted entry's section leaves the file at the next save.
+// - a deleted entry's section leaves the file at the next save;
+// - the saves that follow a change (the auto-save step, the catcher's and the
+//   timer's) write only what changed, on a thread of their own, so the user
+//   does not wait for the disk. Every other save, load and Exit first waits for
+//   a save under way.
 class LibraryDocument {
 public:
     LibraryDocument(Desktop &desktop, AppSettings &settings, Notifier &notifier);
@@ -61,9 +67,13 @@ public:
     // The auto-save step of the commands: saves when AutoSave is on and the
     // library has a name, creating the file.
     void AutoSaveStep();
-    // The catcher's and shutdown's save: only when AutoSave is on and the file
-    // exists already, and only when something changed.
+    // Shutdown's save: only when AutoSave is on and the file exists already,
+    // and only when something changed.
     void SaveIfModified();
+    // The catcher's: the same, without waiting for the disk.
+    void SaveCaught();
+    // Takes in a save that ended on its thread; a failure is posted. For each tick.
+    void CollectFinishedSave();
     // The auto-save timer's: when AutoSave is on, the library has a name and
     // something changed.
     void tmrAutoSaveTimer();
@@ -73,10 +83,30 @@ public:
     const LibraryLists &Lists();
 
 private:
+    // A save under way on its own thread.
+    struct PendingSave {
+        std::string fileName;
+        uint64_t generation = 0;
+        std::vector<std::string> deletedGuids;
+        // The file's lists and identity as the write left it, taken on the
+        // writing thread before anyone else can change the file.
+        struct Written {
+            LibraryLists lists;
+            std::optional<FileIdentity> identity;
+        };
+        std::future<Written> done;
+    };
+    // Writes the changes in the background when the file is the one last written
+    // from this table; otherwise (a full write) at once.
+    void saveInBackground();
+    // Waits for a save under way and takes in its result; raises its IoError.
+    void finishPendingSave();
+    void takeIn(PendingSave &pending);
+    StringList sectionsToErase() const;
+    bool fileAsSaved(const std::string &fileName) const;
     void makeCurrent(const std::string &fileName);
     void addRecentFile();
     void markSaved(const std::string &fileName);
-    void eraseDeletedSections(IniStore &store) const;
 
     Desktop &m_desktop;
     AppSettings &m_settings;
@@ -91,6 +121,7 @@ private:
     bool m_forceWrite = false; // the file's layout or GUIDs need a rewrite
     // GUIDs of entries deleted since the last save, whose sections go then.
     std::vector<std::string> m_deletedGuids;
+    std::optional<PendingSave> m_pending;
 };
 
 } // namespace fern

@@ -32,6 +32,13 @@ const LibraryLists &LibraryListsCache::Get(const std::string &fileName) {
     return m_lists;
 }
 
+void LibraryListsCache::Adopt(const std::string &fileName, const FileIdentity &identity,
+                              LibraryLists lists) {
+    m_lists = std::move(lists);
+    m_identity = identity;
+    m_fileName = fileName;
+}
+
 void LibraryListsCache::Remember(const IniStore &store) {
     const auto identity = FileIdentity::Of(store.FileName());
     if (!identity)

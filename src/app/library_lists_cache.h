@@ -30,6 +30,8 @@ public:
     // Takes the lists from a store that holds what its file holds now (just read,
     // or just flushed), saving the next read.
     void Remember(const IniStore &store);
+    // Takes lists read from the file as it is now.
+    void Adopt(const std::string &fileName, const FileIdentity &identity, LibraryLists lists);
 
     static LibraryLists ReadLists(const IniStore &store);
 

@@ -5,10 +5,11 @@
 namespace fern {
 
 EntryTable::EntryTable()
-    : m_slots(kSlotCount) { }
+    : m_slots(kSlotCount)
+    , m_editedAt(kSlotCount, 0) { }
 
 ClipEntry &EntryTable::Edit(int index) {
-    ++m_generation;
+    m_editedAt[static_cast<size_t>(index)] = ++m_generation;
     if (!m_rebuild)
         m_changed.push_back(index);
     return m_slots[static_cast<size_t>(index)];
@@ -23,7 +24,7 @@ int EntryTable::FindFreeSlot() const {
 }
 
 void EntryTable::Reset() {
-    ++m_generation;
+    m_resetAt = ++m_generation;
     for (ClipEntry &slot : m_slots) {
         if (slot.InUse() || !slot.Clip().empty() || slot.Type() != 0)
             slot.Empty();

@@ -32,6 +32,10 @@ public:
     // Counts every Edit and Reset: a table whose generation is the one it had
     // when it was saved holds what was saved.
     uint64_t Generation() const { return m_generation; }
+    // Whether the slot was edited, or the table reset, after the generation.
+    bool ChangedSince(int index, uint64_t generation) const {
+        return m_resetAt > generation || m_editedAt[static_cast<size_t>(index)] > generation;
+    }
     int CountInUse() const;
 
     // Whether an entry whose title is not blank holds the text, compared as one
@@ -45,6 +49,8 @@ private:
 
     std::vector<ClipEntry> m_slots;
     uint64_t m_generation = 0;
+    uint64_t m_resetAt = 0;
+    std::vector<uint64_t> m_editedAt; // per slot, the generation of its last Edit
     // Text key -> slots with that key; brought up to date when next asked.
     mutable std::unordered_multimap<uint64_t, int> m_textIndex;
     mutable std::vector<uint64_t> m_indexedKey;

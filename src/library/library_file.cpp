@@ -199,31 +199,71 @@ LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
     return result;
 }
 
-void WriteLibrary(IniStore &store, const EntryTable &table) {
+namespace {
+
+// Writes one entry's section: the keys in their order, the text as the line block "Clip".
+class EntryWriter {
+public:
+    explicit EntryWriter(IniStore &store)
+        : m_store(store) { }
+
+    void operator()(const ClipEntry &entry) {
+        const std::string type = std::to_string(entry.Type());
+        const std::string lineCount = std::to_string(entry.Clip().size());
+        while (m_lineKeys.size() < entry.Clip().size())
+            m_lineKeys.push_back("ClipLine" + std::to_string(m_lineKeys.size()));
+        m_values = {{"Title", entry.Title()}, {"Type", type},         {"Category", entry.Category()},
+                    {"Tags", entry.Tags()},   {"GUID", entry.GUID()}, {"ClipCount", lineCount}};
+        size_t line = 0;
+        for (const std::string_view text : entry.Clip())
+            m_values.emplace_back(m_lineKeys[line++], text);
+        m_store.WriteStrings(entry.GUID(), m_values);
+    }
+
+private:
+    IniStore &m_store;
+    IniStore::KeyValues m_values;
+    std::vector<std::string> m_lineKeys;
+};
+
+StringList guidsInUse(const EntryTable &table) {
     StringList guids;
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         if (table[i].InUse())
             guids.emplace_back(table[i].GUID());
     }
-    WriteCountedList(store, kContents, guids);
-    IniStore::KeyValues values;
-    std::vector<std::string> lineKeys;
+    return guids;
+}
+
+bool toWrite(const EntryTable &table, int slot, uint64_t writtenAt) {
+    return table[slot].InUse() && (writtenAt == 0 || table.ChangedSince(slot, writtenAt));
+}
+
+} // namespace
+
+void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt) {
+    WriteCountedList(store, kContents, guidsInUse(table));
+    EntryWriter write(store);
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
-        const ClipEntry &entry = table[i];
-        if (!entry.InUse())
-            continue;
-        const std::string type = std::to_string(entry.Type());
-        const std::string lineCount = std::to_string(entry.Clip().size());
-        while (lineKeys.size() < entry.Clip().size())
-            lineKeys.push_back("ClipLine" + std::to_string(lineKeys.size()));
-        // The keys in their order, the text as the line block "Clip".
-        values = {{"Title", entry.Title()}, {"Type", type},         {"Category", entry.Category()},
-                  {"Tags", entry.Tags()},   {"GUID", entry.GUID()}, {"ClipCount", lineCount}};
-        size_t line = 0;
-        for (const std::string_view text : entry.Clip())
-            values.emplace_back(lineKeys[line++], text);
-        store.WriteStrings(entry.GUID(), values);
+        if (toWrite(table, i, writtenAt))
+            write(table[i]);
     }
+}
+
+LibrarySnapshot SnapshotLibrary(const EntryTable &table, uint64_t writtenAt) {
+    LibrarySnapshot snapshot {guidsInUse(table), {}};
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (toWrite(table, i, writtenAt))
+            snapshot.changed.push_back(table[i]);
+    }
+    return snapshot;
+}
+
+void WriteLibrary(IniStore &store, const LibrarySnapshot &snapshot) {
+    WriteCountedList(store, kContents, snapshot.guids);
+    EntryWriter write(store);
+    for (const ClipEntry &entry : snapshot.changed)
+        write(entry);
 }
 
 } // namespace fern

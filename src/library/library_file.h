@@ -5,7 +5,11 @@
 // Tags, GUID, the line block "Clip"). The older layout, read but never written,
 // numbers its sections "Contents_0" to "Contents_99999" after the slots.
 
+#include "library/clip_entry.h"
+#include "util/text.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace fern {
 
@@ -27,7 +31,19 @@ struct LibraryReadResult {
 LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table);
 
 // Writes every slot in use: the "Contents" list, then one section per entry.
-// Everything else in the store stays.
-void WriteLibrary(IniStore &store, const EntryTable &table);
+// Everything else in the store stays. Given the generation at which the store's
+// file was written from this table, only sections of slots changed since then
+// are written; the others are in the file as they are.
+void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt = 0);
+
+// What a write needs of the table, copied so that another thread can write it
+// while the table goes on changing: the GUIDs in slot order and the entries
+// changed since the generation at which the file was written.
+struct LibrarySnapshot {
+    StringList guids;
+    std::vector<ClipEntry> changed;
+};
+LibrarySnapshot SnapshotLibrary(const EntryTable &table, uint64_t writtenAt);
+void WriteLibrary(IniStore &store, const LibrarySnapshot &snapshot);
 
 } // namespace fern

@@ -75,6 +75,12 @@ protected:
         return entry ? static_cast<int>(entry - &main.Entries()[0]) : -1;
     }
     std::string onDisk() const { return ReadWholeFile(libraryFile); }
+    // Saves after a change run on a thread of their own.
+    bool savedHolds(const std::string &part) const {
+        return test::WaitForFile(libraryFile, [&](const std::string &text) {
+            return text.find(part) != std::string::npos;
+        });
+    }
 
     TempDir home;
     ScopedEnv homeEnv {"HOME", home.path()};
@@ -110,7 +116,7 @@ TEST_F(EntryCommandsTest, AddFromCurrentProposesTheClipboardAndAnnouncesThePropo
         ASSERT_EQ(desktop.balloons.size(), 1u);
         EXPECT_EQ(desktop.balloons[0].message, c.proposed + "\nItem Added!");
     }
-    EXPECT_NE(onDisk().find("Title=Mine aaa"), std::string::npos); // auto-saved
+    EXPECT_TRUE(savedHolds("Title=Mine aaa")); // auto-saved
 }
 
 TEST_F(EntryCommandsTest, AddFromCurrentDoesNothingForABlankClipboardOrACancel) {
@@ -173,14 +179,14 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     EXPECT_EQ(entry.GUID(), "{A}");
     EXPECT_EQ(entry.Category(), "");
     EXPECT_EQ(entry.Clip().Text(), "one\n\ntwo\n");
-    EXPECT_NE(onDisk().find("Title=Alpha 2"), std::string::npos);
+    EXPECT_TRUE(savedHolds("Title=Alpha 2"));
 
     // Cancelled: unchanged, and the library is saved all the same.
     WriteWholeFile(libraryFile, "[Contents]\r\nCount=0\r\n");
     editor({.title = "ignored", .result = mrCancel});
     main.mnuEditItemClick(slot);
     EXPECT_EQ(main.Entries()[slot].Title(), "Alpha 2");
-    EXPECT_NE(onDisk().find("Title=Alpha 2"), std::string::npos);
+    EXPECT_TRUE(savedHolds("Title=Alpha 2"));
 }
 
 TEST_F(EntryCommandsTest, EditOfALongWrappedLineKeepsItOneLine) {
@@ -203,8 +209,10 @@ TEST_F(EntryCommandsTest, DeleteAsksAndRemovesTheTextFromTheFile) {
     main.mnuDeleteItemClick(slot);
     EXPECT_FALSE(main.Entries()[slot].InUse());
     EXPECT_EQ(main.Entries().FindFreeSlot(), slot);
+    EXPECT_TRUE(test::WaitForFile(libraryFile, [](const std::string &text) {
+        return text.find("secret") == std::string::npos;
+    }));
     const std::string file = onDisk();
-    EXPECT_EQ(file.find("secret"), std::string::npos);
     EXPECT_EQ(file.find("{A}"), std::string::npos);
     EXPECT_NE(file.find("beta text"), std::string::npos);
 }
@@ -258,7 +266,7 @@ TEST_F(EntryCommandsTest, ImportMakesAnEntryFromAFile) {
     EXPECT_EQ(entry->Category(), "Import"); // the editor was cancelled
     EXPECT_EQ(entry->Clip().Text(), "line 1\nline 2\n");
     EXPECT_EQ(main.Settings().LastDir, home.path() + "/");
-    EXPECT_NE(onDisk().find("Title=Notes"), std::string::npos);
+    EXPECT_TRUE(savedHolds("Title=Notes"));
 }
 
 TEST_F(EntryCommandsTest, ImportWithTheTitlePromptCancelledStillOffersTheEditor) {

@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -27,6 +30,16 @@ TempDir::~TempDir() {
 
 std::string TempDir::file(std::string_view name) const {
     return m_path + "/" + std::string(name);
+}
+
+bool WaitForFile(const std::string &path, const std::function<bool(const std::string &)> &test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!test(PathExists(path) ? ReadWholeFile(path) : std::string())) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::string ReadWholeFile(const std::string &path) {

@@ -3,6 +3,7 @@
 // Helpers shared by the unit tests: scratch folders, whole-file reads and writes,
 // and scoped environment variables.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ private:
 };
 
 std::string ReadWholeFile(const std::string &path);
+// Waits up to ten seconds for the file to satisfy the test (a save that runs on a
+// thread of its own); whether it did.
+bool WaitForFile(const std::string &path, const std::function<bool(const std::string &)> &test);
 void WriteWholeFile(const std::string &path, std::string_view bytes);
 bool PathExists(const std::string &path);
 unsigned FileMode(const std::string &path);

@@ -1,0 +1,141 @@
+// The entry commands' own work in a library of 100,000 slots, the dialogs
+// answered at once by a scripted desktop: each command with auto-save off, and
+// the auto-save step that follows a change of one entry.
+
+#include "app/tfrm_main.h"
+#include "bench_support.h"
+#include "dialogs/entry_editor.h"
+#include "dialogs/viewer.h"
+#include "fake_desktop.h"
+#include "library/entry_table.h"
+#include "library_generator.h"
+#include "util/system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace fern;
+using namespace fern::bench;
+
+namespace {
+
+// One slot short of full, so the Add commands find the last slot free.
+constexpr int kEntries = EntryTable::kSlotCount - 1;
+
+struct Program {
+    explicit Program(bool autoSave) {
+        WriteConfiguration(std::string("[Options]\r\nNotify=0\r\nShowNotifiers=0\r\nAutoSave=")
+                           + (autoSave ? "1" : "0") + "\r\n");
+        library = GetTempDir() + "fernnest-bench-commands.fernNest";
+        std::remove(library.c_str());
+        main.FormCreate({LibraryFile(kEntries)});
+        // Saved under a name of its own, so the shared generated file stays as it is.
+        main.SaveLibraryFile(library);
+        desktop.clipboard = "a text on the clipboard\nwith two lines";
+        main.tmrClipTimer();
+    }
+    ~Program() { std::remove(library.c_str()); }
+    void okEditor(const char *title) {
+        desktop.entryEditors.push_back([title](EntryEditor &editor) {
+            editor.title = title;
+            return int(mrOK);
+        });
+    }
+    int lastSlot() const { return EntryTable::kSlotCount - 1; }
+
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+    std::string library;
+};
+
+void Command_AddFromCurrentThenDelete(benchmark::State &state) {
+    Program program(false);
+    for (auto _ : state) {
+        program.okEditor("added");
+        program.main.actContentsAddCurrentExecute();
+        program.desktop.answers = {mrYes};
+        program.main.mnuDeleteItemClick(program.lastSlot());
+    }
+}
+
+void Command_Edit(benchmark::State &state) {
+    Program program(false);
+    for (auto _ : state) {
+        program.okEditor("edited");
+        program.main.mnuEditItemClick(500);
+    }
+}
+
+void Command_CopyTo(benchmark::State &state) {
+    Program program(false);
+    for (auto _ : state)
+        program.main.mnuCopyToItemClick(50000);
+}
+
+void Command_HistoryItem(benchmark::State &state) {
+    Program program(false);
+    for (auto _ : state) {
+        program.desktop.answers = {mrYes};
+        program.main.mnuHistoryItemClick(0);
+    }
+}
+
+void Command_Viewer(benchmark::State &state) {
+    Program program(false);
+    for (auto _ : state) {
+        program.desktop.viewers.push_back([](Viewer &) { return int(mrCancel); });
+        program.main.actToolsViewerExecute();
+    }
+}
+
+// What the user waits for after OK in the editor: the change and the start of
+// its save; the write itself goes on on its own thread.
+void AutoSave_AfterEditOfOneEntry(benchmark::State &state) {
+    Program program(true);
+    int round = 0;
+    for (auto _ : state) {
+        program.desktop.entryEditors.push_back([&round](EntryEditor &editor) {
+            editor.title = "edited " + std::to_string(++round);
+            return int(mrOK);
+        });
+        program.main.mnuEditItemClick(500);
+        state.PauseTiming();
+        program.main.SaveLibraryAtClose(); // the write ends before the next change
+        state.ResumeTiming();
+    }
+}
+
+// The whole write after that change, as Exit waits for it.
+void AutoSave_WriteAfterEditOfOneEntry(benchmark::State &state) {
+    Program program(true);
+    int round = 0;
+    for (auto _ : state) {
+        program.desktop.entryEditors.push_back([&round](EntryEditor &editor) {
+            editor.title = "edited " + std::to_string(++round);
+            return int(mrOK);
+        });
+        program.main.mnuEditItemClick(500);
+        program.main.SaveLibraryAtClose();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    UsePrivateConfigFolder();
+    for (const auto &[name, function] :
+         {std::pair {"Command_AddFromCurrentThenDelete", &Command_AddFromCurrentThenDelete},
+          std::pair {"Command_Edit", &Command_Edit},
+          std::pair {"Command_CopyTo", &Command_CopyTo},
+          std::pair {"Command_HistoryItem", &Command_HistoryItem},
+          std::pair {"Command_Viewer", &Command_Viewer},
+          std::pair {"AutoSave_AfterEditOfOneEntry", &AutoSave_AfterEditOfOneEntry},
+          std::pair {"AutoSave_WriteAfterEditOfOneEntry", &AutoSave_WriteAfterEditOfOneEntry}})
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,151 @@
+// Saves after a change write only what changed, on a thread of their own: what
+// reaches the file must still be the whole table, whatever happened meanwhile.
+
+#include "app/tfrm_main.h"
+#include "dialogs/entry_editor.h"
+#include "fake_desktop.h"
+#include "library/entry_table.h"
+#include "test_support.h"
+#include "util/io_error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fern {
+namespace {
+
+using test::ReadWholeFile;
+using test::ScopedEnv;
+using test::TempDir;
+using test::WriteWholeFile;
+
+std::string libraryText(int entries) {
+    std::string text = "[Contents]\r\nCount=" + std::to_string(entries) + "\r\n";
+    for (int i = 0; i < entries; ++i)
+        text += std::to_string(i + 1) + "={G" + std::to_string(i) + "}\r\n";
+    for (int i = 0; i < entries; ++i) {
+        text += "[{G" + std::to_string(i) + "}]\r\nTitle=Entry " + std::to_string(i)
+            + "\r\nClipCount=1\r\nClipLine0=text " + std::to_string(i) + "\r\n";
+    }
+    return text + "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
+}
+
+struct Program {
+    test::FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+class BackgroundSaveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(home.file("config/Fern"));
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
+                       "[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\n");
+        WriteWholeFile(library, libraryText(50));
+        program.main.FormCreate({library});
+    }
+    void edit(int slot, const std::string &title) {
+        program.desktop.entryEditors.push_back([title](EntryEditor &editor) {
+            editor.title = title;
+            editor.text = "changed " + title;
+            return int(mrOK);
+        });
+        program.main.mnuEditItemClick(slot);
+    }
+    // The file as a fresh start of the program reads it, once the saves are done.
+    std::unique_ptr<Program> reloaded() {
+        program.main.SaveLibraryAtClose();
+        auto fresh = std::make_unique<Program>();
+        fresh->main.FormCreate({library});
+        return fresh;
+    }
+    // The entries in use, in slot order (a load closes the gaps).
+    static StringList entries(const EntryTable &table) {
+        StringList list;
+        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+            if (table[i].InUse())
+                list.push_back(std::string(table[i].GUID()) + " " + std::string(table[i].Title())
+                               + " " + table[i].Clip().Text());
+        }
+        return list;
+    }
+    static void expectSameEntries(const EntryTable &a, const EntryTable &b) {
+        EXPECT_EQ(entries(a), entries(b));
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    std::string library = home.file("lib.fernNest");
+    Program program;
+};
+
+TEST_F(BackgroundSaveTest, ChangedSectionsWrittenAloneMakeTheWholeTable) {
+    edit(3, "three");
+    edit(40, "forty");
+    program.desktop.answers = {mrYes};
+    program.main.mnuDeleteItemClick(7);
+    edit(3, "three again"); // a second change while the first save may be under way
+    const auto fresh = reloaded();
+    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+    const std::string file = ReadWholeFile(library);
+    EXPECT_EQ(file.find("[{G7}]"), std::string::npos);
+    EXPECT_NE(file.find("[Mojo_sig]"), std::string::npos); // the rest of the file stays
+}
+
+TEST_F(BackgroundSaveTest, AFileChangedByAnotherProgramIsWrittenWhole) {
+    edit(1, "one");
+    ASSERT_TRUE(test::WaitForFile(library, [](const std::string &text) {
+        return text.find("Title=one") != std::string::npos;
+    }));
+    // Another program rewrites an entry the table did not change.
+    std::string text = ReadWholeFile(library);
+    const size_t at = text.find("ClipLine0=text 20");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "ClipLine0=theirs!");
+    WriteWholeFile(library, text);
+    edit(2, "two");
+    const auto fresh = reloaded();
+    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+}
+
+TEST_F(BackgroundSaveTest, ExitWaitsForASaveUnderWay) {
+    edit(5, "five");
+    ASSERT_TRUE(program.main.actApplicationExitExecute());
+    EXPECT_NE(ReadWholeFile(library).find("Title=five"), std::string::npos); // no waiting here
+}
+
+TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangesAreWrittenLater) {
+    {
+        // A full disk, as far as this process can tell.
+        test::ScopedFileSizeLimit full(1000);
+        program.desktop.answers = {mrYes};
+        program.main.mnuDeleteItemClick(8);
+        // Waits for the save under way, whose failure reaches the caller.
+        EXPECT_THROW(program.main.SaveLibraryAtClose(), IoError);
+    }
+    EXPECT_TRUE(program.main.Modified());
+    edit(9, "nine");
+    const auto fresh = reloaded();
+    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+    EXPECT_EQ(ReadWholeFile(library).find("[{G8}]"), std::string::npos);
+}
+
+TEST_F(BackgroundSaveTest, AFailureFoundByATickIsPosted) {
+    {
+        test::ScopedFileSizeLimit full(1000);
+        edit(6, "six");
+        // The tick takes in the save once it has ended.
+        ASSERT_TRUE(test::WaitForFile(library, [&](const std::string &) {
+            program.main.tmrClipTimer();
+            return !program.desktop.warnings.empty();
+        }));
+    }
+    EXPECT_EQ(program.desktop.warnings[0].kind, "save");
+    EXPECT_NE(program.desktop.warnings[0].message.find(library), std::string::npos);
+}
+
+} // namespace
+} // namespace fern
