@@ -67,4 +67,15 @@ MenuItem Separator() {
     return item;
 }
 
+std::string MenuText(std::string_view text) {
+    std::string caption;
+    caption.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&')
+            caption += '&';
+        caption += c;
+    }
+    return caption;
+}
+
 } // namespace fern

@@ -83,5 +83,8 @@ const MenuAction &ActionOf(MenuCommand command);
 // An item bound to the action: its caption, picture, shortcut and command.
 MenuItem ActionItem(MenuCommand command);
 MenuItem Separator();
+// A text the user wrote (a title, a file name, an address) as a caption: every
+// "&" doubled, so none of them becomes an access key.
+std::string MenuText(std::string_view text);
 
 } // namespace fern

@@ -26,7 +26,7 @@ MenuItem recentMenu(const TrayMenuSource &source) {
     }
     for (const std::string &path : source.recentFiles) {
         MenuItem item;
-        item.caption = ExtractFileName(path);
+        item.caption = MenuText(ExtractFileName(path));
         item.hint = path;
         item.picture = MenuPicture::AddNewEntry;
         item.command = MenuCommand::RecentItem;
@@ -50,7 +50,7 @@ MenuItem historyMenu(const TrayMenuSource &source) {
         if (TrimView(history.Label).empty())
             continue;
         MenuItem item;
-        item.caption = history.Label;
+        item.caption = MenuText(history.Label);
         item.tag = slot;
         item.picture = MenuPicture::CopyTo;
         item.command = MenuCommand::HistoryItem;
@@ -66,7 +66,7 @@ MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *cap
     MenuItem menu = submenu(name, caption, picture);
     for (const std::string &url : source.urls) {
         MenuItem item;
-        item.caption = url;
+        item.caption = MenuText(url);
         item.hint = url;
         item.picture = itemPicture;
         item.command = command;
@@ -109,7 +109,7 @@ bool namesSomething(std::string_view text) {
 
 MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
     MenuItem item;
-    item.caption = std::string(entry.Title());
+    item.caption = MenuText(entry.Title());
     item.hint = std::string(entry.GUID());
     item.tag = slot;
     const bool hash = entry.Title().find('#') != std::string_view::npos;
@@ -152,7 +152,7 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
     std::unordered_map<std::string, size_t> byName;
     for (const std::string &category : categories) {
         MenuItem item;
-        item.caption = category;
+        item.caption = MenuText(category);
         item.hint = category;
         item.picture = MenuPicture::Category;
         item.submenu = true;

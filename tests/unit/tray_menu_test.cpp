@@ -101,6 +101,22 @@ TEST_F(TrayMenuTest, Skeleton) {
     EXPECT_EQ(root.children.back().picture, MenuPicture::Exit);
 }
 
+TEST_F(TrayMenuTest, AmpersandsInTheUsersTextsAreNoAccessKeys) {
+    entries->Edit(0).Fill("Tom & Jerry", 0, LineList::FromText("x").View(), "R&D", "", "{A}");
+    categories = {"R&D"};
+    const auto children = BuildEntrySubmenu(EntrySubmenu::Edit, *entries, categories);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].caption, "R&&D");
+    EXPECT_EQ(children[0].hint, "R&D");
+    ASSERT_EQ(children[0].children.size(), 1u);
+    EXPECT_EQ(children[0].children[0].caption, "Tom && Jerry");
+    urls = {"http://a.org/?x=1&y=2"};
+    const MenuItem root = build();
+    const MenuItem &url = named(root, "mnuURL").children[0];
+    EXPECT_EQ(url.caption, "http://a.org/?x=1&&y=2");
+    EXPECT_EQ(url.hint, "http://a.org/?x=1&y=2");
+}
+
 TEST_F(TrayMenuTest, ToolsWithoutTheirDialogYetAreDisabled) {
     const MenuItem &tools = captioned(build(), "&Tools");
     for (const MenuItem &item : tools.children) {
