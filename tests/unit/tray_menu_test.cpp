@@ -195,7 +195,8 @@ TEST_F(TrayMenuTest, History) {
     // elsewhere (CR LF).
     for (const char *copied : {"second\nline\n", "  second\r\nline \r\n"}) {
         clipboard = copied;
-        const MenuItem &items = named(build(), "mnuHistory");
+        const MenuItem opened = build();
+        const MenuItem &items = named(opened, "mnuHistory");
         EXPECT_FALSE(items.children[2].isDefault) << copied;
         EXPECT_TRUE(items.children[3].isDefault) << copied;
     }
