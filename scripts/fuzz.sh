@@ -18,6 +18,6 @@ for target in "$build"/fuzz/*_fuzz; do
     corpus="$root/fuzz-corpus/$name"
     mkdir -p "$corpus"
     echo "fuzzing $name for $seconds s"
-    "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    "$target" -max_total_time="$seconds" -max_len=4194304 -timeout=1 -rss_limit_mb=2048 \
         -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 12
 done

@@ -1,5 +1,7 @@
 #include "library/clip_entry.h"
 
+#include "util/seeded_hash.h"
+
 #include <cstring>
 #include <string>
 
@@ -45,12 +47,7 @@ void ClipEntry::assign(const std::string_view (&parts)[5], uint32_t lineCount) {
 }
 
 uint64_t ClipEntry::TextKeyOf(std::string_view trimmedText) {
-    uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const char c : trimmedText) {
-        hash ^= static_cast<unsigned char>(AsciiUpperChar(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    return CaseInsensitiveHash(trimmedText);
 }
 
 uint64_t ClipEntry::TextKey() const {

@@ -21,8 +21,15 @@ bool isBreak(char c) {
 template<typename Fn> void forEachRawLine(std::string_view text, Fn &&fn) {
     const char *p = text.data();
     const char *const end = p + text.size();
+    // The next LF at or after p; searched again only once p has passed it, so a
+    // text without any LF (CR line ends) is scanned once, not once per line.
+    const char *lf = nullptr;
+    bool lfKnown = false;
     while (p < end) {
-        const char *lf = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        if (!lfKnown || (lf && lf < p)) {
+            lf = static_cast<const char *>(std::memchr(p, '\n', end - p));
+            lfKnown = true;
+        }
         const char *lineEnd = lf ? lf : end;
         // A CR ends a line too; in the usual CR LF it sits right before the LF.
         const char *cr = static_cast<const char *>(std::memchr(p, '\r', lineEnd - p));

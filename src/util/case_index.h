@@ -4,6 +4,7 @@
 // to ASCII case. It stores no names: the caller hands in a function that gives the
 // name of an id, so the names can stay where they already are (views of a file).
 
+#include "util/seeded_hash.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -16,14 +17,9 @@ class CaseIndex {
 public:
     static constexpr uint32_t npos = UINT32_MAX;
 
-    // FNV-1a over the ASCII upper-cased bytes.
+    // Keyed per process, so names read from a file cannot be made to collide.
     static uint32_t Hash(std::string_view name) {
-        uint32_t h = 2166136261u;
-        for (const char c : name) {
-            h ^= static_cast<unsigned char>(AsciiUpperChar(c));
-            h *= 16777619u;
-        }
-        return h;
+        return static_cast<uint32_t>(CaseInsensitiveHash(name));
     }
 
     void Clear() {

@@ -1,0 +1,146 @@
+// Inputs made to hurt: line ends of a lone CR, section names chosen to collide
+// under an unkeyed hash, a million empty sections. Each must cost about what an
+// ordinary input of its size costs.
+
+#include "app/tfrm_main.h"
+#include "bench_support.h"
+#include "fake_desktop.h"
+#include "library/app_settings.h"
+#include "library/ini_store.h"
+#include "library_generator.h"
+#include "util/atomic_file.h"
+#include "util/system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+using namespace fern;
+using namespace fern::bench;
+
+namespace {
+
+std::string withCrLineEnds(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i] == '\n' ? '\r' : text[i];
+    }
+    return out;
+}
+
+std::string tempFile(const std::string &name, const std::string &text) {
+    const std::string path = GetTempDir() + "fernnest-bench-" + name;
+    AtomicFile::WriteAll(path, text);
+    return path;
+}
+
+// 2^stages names of equal 32-bit FNV-1a hash over upper-case bytes (the names are
+// upper case already): each stage appends one of two 8-byte blocks that take the
+// hash state to the same next state, found by the birthday paradox.
+std::vector<std::string> collidingNames(int stages) {
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    uint32_t state = 2166136261u;
+    std::vector<std::string> names {""};
+    uint64_t counter = 0;
+    for (int stage = 0; stage < stages; ++stage) {
+        std::unordered_map<uint32_t, std::string> seen;
+        for (;;) {
+            // Random blocks: enumerated ones share too much structure to collide soon.
+            std::string block(8, 'A');
+            for (char &c : block) {
+                counter = counter * 6364136223846793005ull + 1442695040888963407ull;
+                c = alphabet[(counter >> 33) % 36];
+            }
+            uint32_t h = state;
+            for (const char c : block) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 16777619u;
+            }
+            const auto [it, fresh] = seen.emplace(h, block);
+            if (!fresh && it->second != block) {
+                std::vector<std::string> next;
+                for (const std::string &name : names) {
+                    next.push_back(name + it->second);
+                    next.push_back(name + block);
+                }
+                names = std::move(next);
+                state = h;
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+void CrOnlyLibrary_Load(benchmark::State &state) {
+    const std::string path = tempFile("cr.fernNest", withCrLineEnds(LibraryText(100000)));
+    test::FakeDesktop desktop;
+    TfrmMain main(desktop, DateTimeFormats("en_GB"));
+    main.FormCreate({});
+    for (auto _ : state)
+        main.LoadLibraryFile(path);
+    std::remove(path.c_str());
+}
+
+void CrOnlyConfiguration_ReadAndWrite(benchmark::State &state) {
+    std::string text = "[Options]\r\nNotify=1\r\n[URLList]\r\nCount=200000\r\n";
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i + 1) + "=http://example.org/page/" + std::to_string(i) + "\r\n";
+    const std::string path = tempFile("cr.cfg", withCrLineEnds(text));
+    for (auto _ : state) {
+        AppSettings settings;
+        settings.ConfigDir = GetTempDir();
+        ConfigLists lists;
+        IniStore store(path);
+        ReadAppSettings(store, settings, lists);
+        lists.URLList.push_back("http://one.more.org");
+        WriteAppSettings(store, settings, lists);
+        benchmark::DoNotOptimize(store.Changed());
+    }
+    std::remove(path.c_str());
+}
+
+void CollidingSectionNames_Open(benchmark::State &state) {
+    std::string text;
+    for (const std::string &name : collidingNames(17))
+        text += "[" + name + "]\r\nTitle=x\r\n";
+    const std::string path = tempFile("colliding.ini", text);
+    for (auto _ : state) {
+        IniStore store(path);
+        benchmark::DoNotOptimize(store.ReadString("ZZZZ", "Title", ""));
+    }
+    std::remove(path.c_str());
+}
+
+void MillionEmptySections_Open(benchmark::State &state) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += "[s" + std::to_string(i) + "]\r\n";
+    const std::string path = tempFile("empty-sections.ini", text);
+    for (auto _ : state) {
+        IniStore store(path);
+        benchmark::DoNotOptimize(store.ReadString("s999999", "k", ""));
+    }
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    UsePrivateConfigFolder();
+    for (const auto &[name, function] :
+         {std::pair {"CrOnlyLibrary_Load/100000", &CrOnlyLibrary_Load},
+          std::pair {"CrOnlyConfiguration_ReadAndWrite/200000", &CrOnlyConfiguration_ReadAndWrite},
+          std::pair {"CollidingSectionNames_Open/131072", &CollidingSectionNames_Open},
+          std::pair {"MillionEmptySections_Open", &MillionEmptySections_Open}})
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

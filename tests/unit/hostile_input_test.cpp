@@ -1,0 +1,123 @@
+// Files made to hurt the program: names chosen to collide in its indexes, line
+// ends of a lone CR. Their cost is shown linear in bench/pathological_bench; here,
+// that they are read right.
+
+#include "library/entry_table.h"
+#include "library/ini_store.h"
+#include "library/library_file.h"
+#include "util/case_index.h"
+#include "util/seeded_hash.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <unordered_map>
+
+namespace fern {
+namespace {
+
+uint32_t fnv1a(std::string_view text) {
+    uint32_t h = 2166136261u;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// Names that all share one unkeyed FNV-1a hash, as a crafted library would hold.
+std::vector<std::string> fnvCollisions(int stages) {
+    uint32_t state = 2166136261u;
+    std::vector<std::string> names {""};
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    uint64_t counter = 0;
+    for (int stage = 0; stage < stages; ++stage) {
+        std::unordered_map<uint32_t, std::string> seen;
+        for (;;) {
+            // Random blocks: enumerated ones share too much structure to collide soon.
+            std::string block(8, 'A');
+            for (char &c : block) {
+                counter = counter * 6364136223846793005ull + 1442695040888963407ull;
+                c = alphabet[(counter >> 33) % 36];
+            }
+            uint32_t h = state;
+            for (const char c : block) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 16777619u;
+            }
+            const auto [it, fresh] = seen.emplace(h, block);
+            if (!fresh && it->second != block) {
+                std::vector<std::string> next;
+                for (const std::string &name : names) {
+                    next.push_back(name + it->second);
+                    next.push_back(name + block);
+                }
+                names = std::move(next);
+                state = h;
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+TEST(SeededHashTest, NamesMadeToCollideDoNot) {
+    const std::vector<std::string> names = fnvCollisions(6);
+    ASSERT_EQ(names.size(), 64u);
+    std::set<uint32_t> unkeyed, keyed;
+    for (const std::string &name : names) {
+        unkeyed.insert(fnv1a(name));
+        keyed.insert(CaseIndex::Hash(name));
+    }
+    ASSERT_EQ(unkeyed.size(), 1u); // the attack works on a hash anyone can compute
+    EXPECT_EQ(keyed.size(), names.size());
+}
+
+TEST(SeededHashTest, LetterCaseDoesNotCount) {
+    EXPECT_EQ(CaseInsensitiveHash("{abc-Def}"), CaseInsensitiveHash("{ABC-DEF}"));
+    EXPECT_NE(CaseInsensitiveHash("abc"), CaseInsensitiveHash("abd"));
+    EXPECT_NE(CaseInsensitiveHash(""), CaseInsensitiveHash(std::string_view("\0", 1)));
+    // Every length up to two words, so the tail handling is exercised.
+    std::set<uint64_t> seen;
+    std::string text;
+    for (int i = 0; i < 17; ++i, text += 'x')
+        seen.insert(CaseInsensitiveHash(text));
+    EXPECT_EQ(seen.size(), 17u);
+}
+
+TEST(HostileInputTest, CollidingSectionNamesAreAllFound) {
+    const std::vector<std::string> names = fnvCollisions(8);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += "[" + names[i] + "]\r\nv=" + std::to_string(i) + "\r\n";
+    const IniStore store = IniStore::FromBytes(text);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(store.ReadString(names[i], "v", ""), std::to_string(i));
+}
+
+TEST(HostileInputTest, LoneCrLineEndsReadAsAnyOther) {
+    const std::string crLf = "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n"
+                             "[{A}]\r\nTitle=a\r\nClipCount=2\r\nClipLine0=x\r\nClipLine1=y\r\n"
+                             "[{B}]\r\nTitle=b\r\n";
+    std::string cr, lf;
+    for (size_t i = 0; i < crLf.size(); ++i) {
+        if (crLf.compare(i, 2, "\r\n") == 0) {
+            cr += '\r';
+            lf += '\n';
+            ++i;
+        } else {
+            cr += crLf[i];
+            lf += crLf[i];
+        }
+    }
+    for (const std::string &text : {crLf, cr, lf}) {
+        EntryTable table;
+        ReadLibrary(IniStore::FromBytes(text), table);
+        EXPECT_EQ(table[0].Title(), "a");
+        EXPECT_EQ(table[0].Clip().Text(), "x\ny\n");
+        EXPECT_EQ(table[1].Title(), "b");
+    }
+}
+
+} // namespace
+} // namespace fern
