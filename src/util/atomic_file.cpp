@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,12 +23,47 @@ constexpr size_t kBufferSize = 524287;
 std::string resolveTarget(const std::string &fileName) {
     struct stat info { };
     if (::lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // A link someone else made could point us at a file of theirs to destroy.
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            throw IoError(fileName, "it is a link that belongs to another user");
         std::error_code error;
         const auto resolved = std::filesystem::weakly_canonical(fileName, error);
         if (!error)
             return resolved.string();
     }
     return fileName;
+}
+
+// Whether a name is the target's name followed by "." and six letters or digits,
+// as mkstemp makes them.
+bool isTemporaryOf(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + 7 || name.substr(0, target.size()) != target
+        || name[target.size()] != '.')
+        return false;
+    for (const char c : name.substr(target.size() + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// Temporary files of an earlier write of this target that was cut off (a kill, a
+// crash): each is a whole copy of private data and would stay for good.
+void removeLeftovers(const std::string &target) {
+    const std::string folder = ExtractFilePath(target);
+    const std::string name = ExtractFileName(target);
+    std::error_code error;
+    for (const auto &item :
+         std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string candidate = item.path().filename().string();
+        if (!isTemporaryOf(candidate, name))
+            continue;
+        struct stat info { };
+        const std::string path = item.path().string();
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
 }
 
 } // namespace
@@ -46,7 +82,14 @@ void AtomicFile::open() {
     m_targetExists = ::stat(m_target.c_str(), &info) == 0;
     if (m_targetExists && S_ISDIR(info.st_mode))
         throw IoError(m_fileName, "it is a folder");
+    // A pipe or a device would be replaced by a plain file; a file its owner made
+    // read-only is kept as it is.
+    if (m_targetExists && !S_ISREG(info.st_mode))
+        throw IoError(m_fileName, "it is not a regular file");
+    if (m_targetExists && (info.st_mode & 0222) == 0)
+        throw IoError(m_fileName, "the file is read-only");
     m_mode = m_targetExists ? (info.st_mode & 07777) : 0600;
+    removeLeftovers(m_target);
 
     std::string pattern = m_target + ".XXXXXX";
     m_fd.reset(::mkstemp(pattern.data()));
@@ -107,15 +150,17 @@ void AtomicFile::commit() {
         discard();
         throw IoError(m_fileName, std::string(step) + ": " + ErrnoText(error));
     };
-    if (::fchmod(m_fd.get(), m_mode) != 0)
-        fail("cannot set permissions");
     if (::fsync(m_fd.get()) != 0)
         fail("cannot flush to disk");
-    if (!m_fd.close())
-        fail("cannot close");
+    // The temporary file stays owner-only until it is the target: a copy left by
+    // a kill before the rename is readable by nobody else.
     if (::rename(m_tempName.c_str(), m_target.c_str()) != 0)
         fail("cannot replace the file");
     m_tempName.clear();
+    if (m_mode != 0600)
+        ::fchmod(m_fd.get(), m_mode); // a failure leaves the file owner-only, which is safe
+    if (!m_fd.close())
+        throw IoError(m_fileName, "cannot close: " + ErrnoText(errno));
     m_buffer = {};
     // Make the rename itself durable; a failure here loses nothing already written.
     const std::string folder = ExtractFilePath(m_target);

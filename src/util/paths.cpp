@@ -1,5 +1,7 @@
 #include "util/paths.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -71,8 +73,20 @@ bool DirectoryExists(const std::string &path) {
 bool ForceDirectories(const std::string &path) {
     if (path.empty())
         return false;
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
+    // Made one by one, each for its owner only whatever the umask: the program's
+    // folders hold private data, and a folder others can write lets them swap a
+    // file for a link.
+    std::string made;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find(PathSeparator, pos);
+        if (end == std::string::npos)
+            end = path.size();
+        made = path.substr(0, end);
+        if (!made.empty() && ::mkdir(made.c_str(), 0700) == 0)
+            ::chmod(made.c_str(), 0700);
+        pos = end + 1;
+    }
     return DirectoryExists(path);
 }
 

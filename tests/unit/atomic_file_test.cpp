@@ -1,5 +1,6 @@
 #include "test_support.h"
 #include "util/atomic_file.h"
+#include "util/paths.h"
 #include "util/io_error.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,71 @@ TEST(AtomicFileTest, WritesThroughASymbolicLink) {
     AtomicFile::WriteAll(dir.file("link.fernNest"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.fernNest")));
     EXPECT_EQ(ReadWholeFile(dir.file("real/lib.fernNest")), "new");
+}
+
+TEST(AtomicFileTest, RefusesWhatIsNoWritableRegularFile) {
+    TempDir dir;
+    const std::string readOnly = dir.file("kept.fernNest");
+    WriteWholeFile(readOnly, "protected");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string fifo = dir.file("pipe.fernNest");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char *reason;
+    } cases[] = {{readOnly, "read-only"}, {fifo, "not a regular file"}};
+    for (const auto &c : cases) {
+        try {
+            AtomicFile::WriteAll(c.path, "replaced");
+            ADD_FAILURE() << c.path << " was written";
+        } catch (const IoError &error) {
+            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(readOnly), "protected");
+    EXPECT_EQ(test::FileMode(readOnly), 0444u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(AtomicFileTest, LeftoversOfTheTargetGoOthersStay) {
+    TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    WriteWholeFile(path, "old");
+    for (const char *name : {"lib.fernNest.a1B2c3", "lib.fernNest.zzzzzz"})
+        WriteWholeFile(dir.file(name), "a copy left by a kill");
+    for (const char *name : {"lib.fernNest.bak", "lib.fernNest.toolong1", "other.fernNest.a1B2c3"})
+        WriteWholeFile(dir.file(name), "not ours to remove");
+    AtomicFile::WriteAll(path, "new");
+    EXPECT_FALSE(test::PathExists(dir.file("lib.fernNest.a1B2c3")));
+    EXPECT_FALSE(test::PathExists(dir.file("lib.fernNest.zzzzzz")));
+    EXPECT_TRUE(test::PathExists(dir.file("lib.fernNest.bak")));
+    EXPECT_TRUE(test::PathExists(dir.file("lib.fernNest.toolong1")));
+    EXPECT_TRUE(test::PathExists(dir.file("other.fernNest.a1B2c3")));
+}
+
+TEST(AtomicFileTest, LinkOfAnotherUserIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link that belongs to another user needs root";
+    TempDir dir;
+    const std::string victim = dir.file("victim");
+    WriteWholeFile(victim, "theirs");
+    const std::string link = dir.file("fernNest.cfg");
+    std::filesystem::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_THROW(AtomicFile::WriteAll(link, "overwritten"), IoError);
+    EXPECT_EQ(ReadWholeFile(victim), "theirs");
+}
+
+TEST(AtomicFileTest, FoldersAreOwnerOnlyWhateverTheUmask) {
+    TempDir dir;
+    const mode_t old = ::umask(0);
+    const bool made = ForceDirectories(dir.file("config/Fern"));
+    ::umask(old);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(test::FileMode(dir.file("config")), 0700u);
+    EXPECT_EQ(test::FileMode(dir.file("config/Fern")), 0700u);
 }
 
 TEST(AtomicFileTest, LargeWriteCrossesTheBuffer) {

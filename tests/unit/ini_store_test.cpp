@@ -275,6 +275,15 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
     const std::string first = makeStore('a');
     const std::string second = makeStore('b');
     WriteWholeFile(path, first);
+    ::chmod(path.c_str(), 0644); // others may read the library, not a cut-off copy
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto &item : std::filesystem::directory_iterator(dir.path())) {
+            if (item.path().filename() != "lib.fernNest")
+                names.push_back(item.path().string());
+        }
+        return names;
+    };
 
     std::mt19937 random(42);
     for (int round = 0; round < 12; ++round) {
@@ -297,7 +306,15 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
         const std::string now = ReadWholeFile(path);
         ASSERT_TRUE(now == first || now == second)
             << "round " << round << ": a mixed file of " << now.size() << " bytes";
+        for (const std::string &leftover : leftovers())
+            ASSERT_EQ(test::FileMode(leftover), 0600u) << leftover;
     }
+    // The next write of the file takes away what the kills left.
+    IniStore store(path);
+    store.WriteString("S0", "Line", "after");
+    store.Flush();
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(test::FileMode(path), 0644u);
 }
 
 // The store against a plain model with linear searches: random writes and
