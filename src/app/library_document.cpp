@@ -51,6 +51,8 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
     LibraryReadResult result;
     try {
         const IniStore store(fileName);
+        if (const auto reason = WhyNotALibrary(store.SourceBytes()))
+            throw IoError(fileName, *reason);
         result = ReadLibrary(store, *fresh);
         // The engines' first use then needs no second read of a large file.
         m_lists.Remember(store);

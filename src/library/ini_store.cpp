@@ -219,6 +219,10 @@ const std::string &IniStore::FileName() const {
     return d->fileName;
 }
 
+std::string_view IniStore::SourceBytes() const {
+    return d->file.Bytes();
+}
+
 std::string IniStore::ToBytes() const {
     std::string bytes;
     bytes.reserve(d->document.SourceSize() + 1024);

@@ -68,6 +68,8 @@ public:
     // Marks the store unchanged without writing.
     void ClearChanged();
     const std::string &FileName() const;
+    // The bytes the store was read from, as they were.
+    std::string_view SourceBytes() const;
     // The file text that Flush writes.
     std::string ToBytes() const;
 

@@ -199,6 +199,31 @@ LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
     return result;
 }
 
+std::optional<std::string> WhyNotALibrary(std::string_view bytes) {
+    const auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    if (startsWith(std::string_view("\x00\x00\xFE\xFF", 4)) || startsWith("\xFF\xFE")
+        || startsWith("\xFE\xFF"))
+        return "it is UTF-16 or UTF-32 text, not a library";
+    if (startsWith("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(pos, end - pos);
+        const std::string_view trimmed = TrimView(line);
+        if (!trimmed.empty() && trimmed.front() == '[')
+            return std::nullopt;
+        if (line.find('\0') != std::string_view::npos)
+            return "it holds binary data, not a library";
+        pos = end + 1;
+    }
+    if (TrimView(bytes).empty())
+        return std::nullopt;
+    return "it holds no library sections";
+}
+
 namespace {
 
 // Writes one entry's section: the keys in their order, the text as the line block "Clip".

@@ -9,6 +9,9 @@
 #include "util/text.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fern {
@@ -24,6 +27,13 @@ struct LibraryReadResult {
     // Slots whose GUID was empty or taken and got a new one.
     int64_t guidsReplaced = 0;
 };
+
+// Why a file's bytes are not a library, or nothing when they may be one: a
+// UTF-16 or UTF-32 byte-order mark, a NUL byte before the first section header,
+// or text without any section header. An empty file is an empty library. Such a
+// file must never load as an empty library, which the next save would write
+// over it.
+std::optional<std::string> WhyNotALibrary(std::string_view bytes);
 
 // Fills the (already emptied) table from the store. Damaged input loads what can
 // be read: missing keys take their defaults, counts are bounded by the lines

@@ -195,3 +195,26 @@ TEST_F(DocumentCommandsTest, AutoSaveTimerSavesOnlyAChangedLibrary) {
 
 } // namespace
 } // namespace fern
+
+namespace fern {
+namespace {
+
+TEST_F(DocumentCommandsTest, JunkIsRefusedAndTheOpenLibraryStays) {
+    const std::string current = library("current.fernNest");
+    ASSERT_TRUE(main.LoadLibraryFile(current));
+    const std::string utf16("\xFF\xFE[\0C\0o\0n\0t\0e\0n\0t\0s\0]\0", 22);
+    const std::string junk = library("junk.fernNest", "");
+    for (const std::string &bytes : {utf16, std::string(10000, 'x')}) {
+        test::WriteWholeFile(junk, bytes);
+        desktop.warnings.clear();
+        EXPECT_FALSE(main.LoadLibraryFile(junk));
+        ASSERT_EQ(desktop.warnings.size(), 1u);
+        EXPECT_NE(desktop.warnings[0].message.find("junk.fernNest"), std::string::npos);
+        EXPECT_EQ(main.Settings().LibraryFileName, current);
+        EXPECT_EQ(main.Entries()[0].Title(), "A");
+        EXPECT_EQ(test::ReadWholeFile(junk), bytes); // never written over
+    }
+}
+
+} // namespace
+} // namespace fern

@@ -271,3 +271,30 @@ TEST(LibraryFileTest, FuzzerFindingsRoundTrip) {
 
 } // namespace
 } // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(WhyNotALibraryTest, RefusesWhatIsNoLibrary) {
+    const struct {
+        std::string bytes;
+        bool library;
+    } cases[] = {
+        {"", true},
+        {" \r\n\r\n", true},
+        {"[Contents]\r\nCount=0\r\n", true},
+        {"\xEF\xBB\xBF[Contents]\r\n", true},
+        {"; a note\r\n\r\n  [Contents]\r\n", true},
+        {std::string("[A]\r\nx=\0\r\n", 10), true}, // a NUL inside a section is data
+        {std::string("\xFF\xFE[\0C\0", 6), false},
+        {std::string("\xFE\xFF\0[", 4), false},
+        {std::string("\0\0\xFE\xFF", 4), false},
+        {std::string("junk\0\r\n[A]\r\n", 12), false},
+        {"just some text\r\nwithout sections", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!WhyNotALibrary(c.bytes).has_value(), c.library) << testing::PrintToString(c.bytes);
+}
+
+} // namespace
+} // namespace fern
