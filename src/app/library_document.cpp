@@ -54,6 +54,8 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
         if (const auto reason = WhyNotALibrary(store.SourceBytes()))
             throw IoError(fileName, *reason);
         result = ReadLibrary(store, *fresh);
+        if (store.Damaged())
+            throw IoError(fileName, "another program changed the file while it was being read");
         // The engines' first use then needs no second read of a large file.
         m_lists.Remember(store);
     } catch (const IoError &error) {

@@ -1,5 +1,7 @@
 #include "library/ini_store.h"
 
+#include "util/io_error.h"
+
 #include "library/ini_document.h"
 #include "util/atomic_file.h"
 #include "util/mapped_file.h"
@@ -157,6 +159,11 @@ void IniStore::DeleteKey(std::string_view section, std::string_view key) {
         d->changed = true;
 }
 
+namespace {
+constexpr const char *kChangedWhileRead
+    = "another program changed the file while it was being read; nothing was written";
+} // namespace
+
 void IniStore::Flush() {
     const bool write = d->changed && !d->fileName.empty();
     d->changed = false;
@@ -165,6 +172,9 @@ void IniStore::Flush() {
     AtomicFile file(d->fileName);
     file.open();
     d->document.WriteLayout([&file](std::string_view piece) { file.write(piece); });
+    // Zeros where another program cut the file short must not become the file.
+    if (Damaged())
+        throw IoError(d->fileName, kChangedWhileRead);
     file.commit();
 }
 
@@ -217,6 +227,10 @@ void IniStore::ClearChanged() {
 
 const std::string &IniStore::FileName() const {
     return d->fileName;
+}
+
+bool IniStore::Damaged() const {
+    return d->file.Damaged();
 }
 
 std::string_view IniStore::SourceBytes() const {

@@ -70,6 +70,9 @@ public:
     const std::string &FileName() const;
     // The bytes the store was read from, as they were.
     std::string_view SourceBytes() const;
+    // Whether another program cut the file short while it was being read: what
+    // was read is not the file, and must be neither used nor written back.
+    bool Damaged() const;
     // The file text that Flush writes.
     std::string ToBytes() const;
 

@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +20,77 @@ namespace {
 
 // Lines are held with 32-bit lengths.
 constexpr uint64_t kMaxFileSize = UINT32_MAX;
+
+// The mappings the SIGBUS handler guards. Lock-free, as a signal handler needs:
+// a slot is claimed by its "used" flag, then filled; the handler reads "start"
+// last written and first cleared.
+constexpr int kGuarded = 64;
+struct Guarded {
+    std::atomic<bool> used {false};
+    std::atomic<uintptr_t> start {0};
+    std::atomic<size_t> length {0};
+    std::atomic<bool> damaged {false};
+};
+Guarded g_guarded[kGuarded];
+uintptr_t g_pageSize = 4096;
+struct sigaction g_previous { };
+
+void onBusError(int signal, siginfo_t *info, void *context) {
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (Guarded &guarded : g_guarded) {
+        const uintptr_t start = guarded.start.load(std::memory_order_acquire);
+        if (start == 0 || address < start || address >= start + guarded.length.load())
+            continue;
+        void *page = reinterpret_cast<void *>(address & ~(g_pageSize - 1));
+        if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
+            != MAP_FAILED) {
+            guarded.damaged.store(true);
+            return; // the read is tried again and finds zeros
+        }
+    }
+    // Not one of ours: whatever would have happened without us.
+    if ((g_previous.sa_flags & SA_SIGINFO) && g_previous.sa_sigaction) {
+        g_previous.sa_sigaction(signal, info, context);
+    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+        g_previous.sa_handler(signal);
+    } else {
+        ::signal(SIGBUS, SIG_DFL); // the fault repeats and ends the program
+    }
+}
+
+void installHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action { };
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &g_previous);
+    });
+}
+
+// A slot for the mapping, or -1 when all are taken (the file is read instead).
+int guard(const void *map, size_t size) {
+    installHandler();
+    for (int i = 0; i < kGuarded; ++i) {
+        bool expected = false;
+        if (g_guarded[i].used.compare_exchange_strong(expected, true)) {
+            g_guarded[i].damaged.store(false);
+            g_guarded[i].length.store(size);
+            g_guarded[i].start.store(reinterpret_cast<uintptr_t>(map), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unguard(int slot) {
+    if (slot < 0)
+        return;
+    g_guarded[slot].start.store(0, std::memory_order_release);
+    g_guarded[slot].used.store(false);
+}
 
 } // namespace
 
@@ -46,12 +120,16 @@ std::optional<MappedFile> MappedFile::Open(const std::string &fileName) {
         return file;
     void *map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (map != MAP_FAILED) {
-        file.m_map = map;
-        file.m_data = static_cast<const char *>(map);
-        file.m_size = size;
-        return file;
+        file.m_slot = guard(map, size);
+        if (file.m_slot >= 0) {
+            file.m_map = map;
+            file.m_data = static_cast<const char *>(map);
+            file.m_size = size;
+            return file;
+        }
+        ::munmap(map, size);
     }
-    // Some file systems cannot map: read instead.
+    // Some file systems cannot map, and too many mappings are open: read instead.
     file.m_heap.reset(new char[size]);
     size_t got = 0;
     while (got < size) {
@@ -86,10 +164,16 @@ MappedFile::MappedFile(MappedFile &&other) noexcept
     : m_data(other.m_data)
     , m_size(other.m_size)
     , m_map(other.m_map)
-    , m_heap(std::move(other.m_heap)) {
+    , m_heap(std::move(other.m_heap))
+    , m_slot(other.m_slot) {
     other.m_data = nullptr;
     other.m_size = 0;
     other.m_map = nullptr;
+    other.m_slot = -1;
+}
+
+bool MappedFile::Damaged() const {
+    return m_slot >= 0 && g_guarded[m_slot].damaged.load();
 }
 
 MappedFile &MappedFile::operator=(MappedFile &&other) noexcept {
@@ -99,14 +183,18 @@ MappedFile &MappedFile::operator=(MappedFile &&other) noexcept {
         m_size = other.m_size;
         m_map = other.m_map;
         m_heap = std::move(other.m_heap);
+        m_slot = other.m_slot;
         other.m_data = nullptr;
         other.m_size = 0;
         other.m_map = nullptr;
+        other.m_slot = -1;
     }
     return *this;
 }
 
 void MappedFile::release() {
+    unguard(m_slot);
+    m_slot = -1;
     if (m_map)
         ::munmap(m_map, m_size);
     m_map = nullptr;

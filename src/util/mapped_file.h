@@ -11,8 +11,10 @@ namespace fern {
 // The whole content of a file, read-only. Mapped from the page cache rather than
 // copied: faulting in fresh memory costs far more than mapping pages already
 // cached. The mapping lives as long as this object, which the INI store holds for
-// one command only; files of this program are replaced by rename, never
-// truncated in place, so the mapped bytes stay valid.
+// one command only. This program replaces files by rename, but another may cut
+// one short in place while it is mapped: reading past the new end would raise
+// SIGBUS. A handler maps zeros over such a page instead and marks the mapping
+// damaged; whoever read it asks Damaged() before trusting what it read.
 class MappedFile {
 public:
     // Nothing when the file does not exist; IoError when it exists but cannot be
@@ -27,6 +29,8 @@ public:
     MappedFile &operator=(MappedFile &&other) noexcept;
 
     std::string_view Bytes() const { return {m_data, m_size}; }
+    // Whether the file was cut short under the mapping: some bytes read as zeros.
+    bool Damaged() const;
 
 private:
     void release();
@@ -35,6 +39,7 @@ private:
     size_t m_size = 0;
     void *m_map = nullptr;
     std::unique_ptr<char[]> m_heap;
+    int m_slot = -1; // in the table of guarded mappings
 };
 
 } // namespace fern

@@ -38,7 +38,10 @@ std::string ReadTextFile(const std::string &fileName) {
         throw IoError(fileName, "the file is not a text file");
     if (!isUtf8(bytes))
         throw IoError(fileName, "the file is not UTF-8 text");
-    return std::string(bytes);
+    std::string text(bytes);
+    if (file->Damaged())
+        throw IoError(fileName, "another program changed the file while it was being read");
+    return text;
 }
 
 void WriteTextFile(const std::string &fileName, std::string_view text) {

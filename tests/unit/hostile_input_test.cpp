@@ -121,3 +121,49 @@ TEST(HostileInputTest, LoneCrLineEndsReadAsAnyOther) {
 
 } // namespace
 } // namespace fern
+
+#include "util/io_error.h"
+#include "util/mapped_file.h"
+#include "test_support.h"
+
+#include <unistd.h>
+
+namespace fern {
+namespace {
+
+// Another program cuts a file short while it is mapped (cp over it, ": >", a sync
+// client): reading past the new end must not kill the program.
+TEST(TruncatedUnderUsTest, AMappedFileReadsZerosAndSaysItIsDamaged) {
+    test::TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    test::WriteWholeFile(path, std::string(256 * 1024, 'a'));
+    const auto file = MappedFile::Open(path);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->Damaged());
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    size_t as = 0;
+    for (const char c : file->Bytes())
+        as += c == 'a';
+    EXPECT_LT(as, 256u * 1024);
+    EXPECT_TRUE(file->Damaged());
+}
+
+TEST(TruncatedUnderUsTest, AStoreCutShortIsNeitherTrustedNorWrittenBack) {
+    test::TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'v') + "\r\n";
+    test::WriteWholeFile(path, text);
+    IniStore store(path);
+    ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+    // The sections' lines are read only now, past the new end.
+    EXPECT_NE(store.ReadString("S4999", "k", ""), std::string(100, 'v'));
+    EXPECT_TRUE(store.Damaged());
+    store.WriteString("S0", "k", "changed");
+    EXPECT_THROW(store.Flush(), IoError);
+    EXPECT_EQ(test::ReadWholeFile(path).size(), 10u); // not replaced by zeros
+}
+
+} // namespace
+} // namespace fern
