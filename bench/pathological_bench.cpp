@@ -13,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <unordered_map>
 
@@ -129,6 +133,34 @@ void MillionEmptySections_Open(benchmark::State &state) {
     std::remove(path.c_str());
 }
 
+// Another program empties the library while it loads, sixty times; without the
+// guard most loads die of SIGBUS. Counts the loads that noticed and refused.
+void TruncatedDuringLoad(benchmark::State &state) {
+    const std::string text = LibraryText(100000);
+    const std::string path = GetTempDir() + "fernnest-bench-truncated.fernNest";
+    test::FakeDesktop desktop;
+    TfrmMain main(desktop, DateTimeFormats("en_GB"));
+    main.FormCreate({});
+    int refused = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 60; ++round, ++rounds) {
+            AtomicFile::WriteAll(path, text);
+            std::thread cutter([&path, round] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 3 % 90));
+                if (::truncate(path.c_str(), 0) != 0) {
+                }
+            });
+            if (!main.LoadLibraryFile(path))
+                ++refused;
+            cutter.join();
+        }
+    }
+    state.counters["rounds"] = rounds;
+    state.counters["refused"] = refused;
+    std::remove(path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -137,7 +169,8 @@ int main(int argc, char **argv) {
          {std::pair {"CrOnlyLibrary_Load/100000", &CrOnlyLibrary_Load},
           std::pair {"CrOnlyConfiguration_ReadAndWrite/200000", &CrOnlyConfiguration_ReadAndWrite},
           std::pair {"CollidingSectionNames_Open/131072", &CollidingSectionNames_Open},
-          std::pair {"MillionEmptySections_Open", &MillionEmptySections_Open}})
+          std::pair {"MillionEmptySections_Open", &MillionEmptySections_Open},
+          std::pair {"TruncatedDuringLoad/60", &TruncatedDuringLoad}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
