@@ -19,6 +19,10 @@ namespace {
 constexpr size_t kMaxMessageBytes = 1024 * 1024;
 // Senders that connected but have not finished yet.
 constexpr size_t kMaxPending = 16;
+// A sender sends at once; one silent for this long is not a start of ours.
+constexpr auto kIdleTimeout = std::chrono::seconds(3);
+// The receipt the running instance sends for a command line it took.
+constexpr char kReceipt = '\x06';
 
 bool ownedPrivateFolder(const std::string &folder) {
     struct stat info { };
@@ -56,26 +60,44 @@ UniqueFd connectTo(const std::string &path) {
 
 } // namespace
 
-std::string SingleInstance::SocketPath(const std::string &identifier) {
+SingleInstance::Place SingleInstance::SocketPlace(const std::string &identifier) {
     const std::string name = "fernNest-" + identifier;
     if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         if (ownedPrivateFolder(runtime))
-            return std::string(runtime) + "/" + name;
+            return {std::string(runtime) + "/" + name, {}};
     }
     const std::string folder = "/tmp/fernNest-" + std::to_string(::geteuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    // A folder someone else made, or a link, is not ours to trust.
-    return ownedPrivateFolder(folder) ? folder + "/" + name : std::string();
+    if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownedPrivateFolder(folder))
+        return {folder + "/" + name, {}};
+    // Someone else made that folder (or a link there) first: it is not ours to
+    // trust, and going without a single instance would let two copies overwrite
+    // each other's files. The home folder is the user's own.
+    Place place;
+    place.problem = folder + " belongs to another user or is not private; it was not used.";
+    const char *home = std::getenv("HOME");
+    if (home && *home == '/') {
+        const std::string cache = std::string(home) + "/.cache";
+        const std::string own = cache + "/fernNest-" + std::to_string(::geteuid());
+        ::mkdir(cache.c_str(), 0700);
+        if ((::mkdir(own.c_str(), 0700) == 0 || errno == EEXIST) && ownedPrivateFolder(own)
+            && own.size() + name.size() + 2 < sizeof(sockaddr_un::sun_path))
+            place.socketPath = own + "/" + name;
+    }
+    return place;
 }
 
-bool SingleInstance::HandOver(const std::string &socketPath, const StringList &parameters) {
+SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socketPath,
+                                                        const StringList &parameters,
+                                                        std::chrono::milliseconds wait) {
     const UniqueFd connection = connectTo(socketPath);
     const int fd = connection.get();
     if (fd < 0 || !peerIsUs(fd))
-        return false;
-    timeval timeout {2, 0};
+        return HandOverResult::NoInstance;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    timeval timeout {static_cast<time_t>(seconds.count()),
+                     static_cast<suseconds_t>((wait - seconds).count() * 1000)};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string message;
     for (const std::string &parameter : parameters) {
         message += parameter;
@@ -90,7 +112,16 @@ bool SingleInstance::HandOver(const std::string &socketPath, const StringList &p
             break;
         sent += static_cast<size_t>(n);
     }
-    return sent == message.size();
+    if (sent != message.size() || ::shutdown(fd, SHUT_WR) != 0)
+        return HandOverResult::NotAccepted;
+    // Only the receipt says that the command line will be acted on.
+    char receipt = 0;
+    ssize_t got = 0;
+    do {
+        got = ::recv(fd, &receipt, 1, 0);
+    } while (got < 0 && errno == EINTR);
+    return got == 1 && receipt == kReceipt ? HandOverResult::Accepted
+                                           : HandOverResult::NotAccepted;
 }
 
 SingleInstance::SingleInstance(std::string socketPath)
@@ -139,9 +170,14 @@ void SingleInstance::acceptWaiting() {
                 continue;
             return;
         }
-        if (!peerIsUs(fd.get()) || m_pending.size() >= kMaxPending)
+        if (!peerIsUs(fd.get()))
             continue;
-        m_pending.push_back({std::move(fd), {}});
+        const auto now = std::chrono::steady_clock::now();
+        // Silent senders go, so that a real start always finds room.
+        std::erase_if(m_pending, [now](const Pending &p) { return now - p.since > kIdleTimeout; });
+        if (m_pending.size() >= kMaxPending)
+            m_pending.erase(m_pending.begin());
+        m_pending.push_back({std::move(fd), {}, now});
     }
 }
 
@@ -153,6 +189,7 @@ bool SingleInstance::readFrom(Pending &pending) {
             pending.bytes.append(buffer, static_cast<size_t>(n));
             if (pending.bytes.size() > kMaxMessageBytes) {
                 pending.bytes.clear();
+                pending.tooLarge = true;
                 return true; // not a command line: dropped
             }
             continue;
@@ -170,9 +207,15 @@ std::vector<StringList> SingleInstance::Poll() {
     if (!m_listener.valid())
         return received;
     acceptWaiting();
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_pending, [now](const Pending &p) { return now - p.since > kIdleTimeout; });
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!readFrom(*it)) {
             ++it;
+            continue;
+        }
+        if (it->tooLarge) {
+            it = m_pending.erase(it);
             continue;
         }
         // Each parameter ends with a zero byte; a start without any sends nothing.
@@ -181,6 +224,8 @@ std::vector<StringList> SingleInstance::Poll() {
         for (size_t end; (end = it->bytes.find('\0', start)) != std::string::npos; start = end + 1)
             parameters.push_back(it->bytes.substr(start, end - start));
         received.push_back(std::move(parameters));
+        [[maybe_unused]] const ssize_t sent
+            = ::send(it->fd.get(), &kReceipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         it = m_pending.erase(it);
     }
     return received;

@@ -3,6 +3,7 @@
 #include "util/text.h"
 #include "util/unique_fd.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,23 @@ namespace fern {
 // arrive on the user-interface thread between other events.
 class SingleInstance {
 public:
+    struct Place {
+        std::string socketPath; // empty when no safe place exists
+        std::string problem; // what was wrong with the usual place, for the user
+    };
     // The socket for the identifier: in $XDG_RUNTIME_DIR, else in a private folder
-    // under /tmp. Empty when no safe place exists.
-    static std::string SocketPath(const std::string &identifier);
-    // Hands the parameters to the running instance; false when none is running.
-    [[nodiscard]] static bool HandOver(const std::string &socketPath, const StringList &parameters);
+    // under /tmp, else (that folder taken by another user) under ~/.cache.
+    static Place SocketPlace(const std::string &identifier);
+
+    enum class HandOverResult {
+        Accepted, // the running instance took the command line
+        NoInstance, // nobody listens: this start becomes the running instance
+        NotAccepted, // an instance listens but did not confirm in time
+    };
+    // Hands the parameters to the running instance and waits for its receipt.
+    [[nodiscard]] static HandOverResult
+    HandOver(const std::string &socketPath, const StringList &parameters,
+             std::chrono::milliseconds wait = std::chrono::seconds(5));
 
     explicit SingleInstance(std::string socketPath);
     ~SingleInstance();
@@ -29,13 +42,17 @@ public:
     // Becomes the running instance; a socket left by a crashed one is replaced.
     // False when another instance is listening already.
     [[nodiscard]] bool Listen();
-    // The command lines handed over since the last poll, in order of arrival.
+    // The command lines handed over since the last poll, in order of arrival;
+    // each sender gets its receipt. A sender that stays silent is dropped after a
+    // while, so idle connections cannot fill the queue.
     std::vector<StringList> Poll();
 
 private:
     struct Pending {
         UniqueFd fd;
         std::string bytes;
+        std::chrono::steady_clock::time_point since;
+        bool tooLarge = false;
     };
     void acceptWaiting();
     bool readFrom(Pending &pending); // true once the sender has finished

@@ -35,14 +35,37 @@ bool hasDisplay() {
     return false;
 }
 
+// Hands the command line to a running instance: true when this start is done
+// (with the exit status to end with), false when it is to run itself.
+bool handedOver(const std::string &socket, const fern::StringList &parameters, int &status) {
+    using Result = fern::SingleInstance::HandOverResult;
+    if (socket.empty())
+        return false;
+    switch (fern::SingleInstance::HandOver(socket, parameters)) {
+    case Result::Accepted:
+        status = 0;
+        return true;
+    case Result::NotAccepted:
+        std::fprintf(stderr, "fernNest is running but did not take this command line over.\n");
+        status = 2;
+        return true;
+    case Result::NoInstance:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     const fern::StringList parameters = parametersOf(argc, argv);
     // A second start hands over before it opens any window, or even a display.
-    const std::string socket = fern::SingleInstance::SocketPath(kInstanceIdentifier);
-    if (!socket.empty() && fern::SingleInstance::HandOver(socket, parameters))
-        return 0;
+    const auto place = fern::SingleInstance::SocketPlace(kInstanceIdentifier);
+    const std::string &socket = place.socketPath;
+    if (!place.problem.empty())
+        std::fprintf(stderr, "fernNest: %s\n", place.problem.c_str());
+    if (int status = 0; handedOver(socket, parameters, status))
+        return status;
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "fernNest lives in the system tray of a desktop session, and there "
@@ -59,11 +82,15 @@ int main(int argc, char **argv) {
     auto instance = std::make_unique<fern::SingleInstance>(socket);
     if (socket.empty() || !instance->Listen()) {
         // Another start won the race to listen: hand over to it instead.
-        if (!socket.empty() && fern::SingleInstance::HandOver(socket, parameters))
-            return 0;
+        if (int status = 0; handedOver(socket, parameters, status))
+            return status;
         instance.reset();
     }
     fern::TrayShell shell(parameters, std::move(instance));
     shell.Start();
+    if (!place.problem.empty())
+        shell.Warn(place.problem + (socket.empty() ? " A second start of fernNest will not find "
+                                                     "this one."
+                                                   : ""));
     return QApplication::exec();
 }

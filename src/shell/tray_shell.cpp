@@ -79,6 +79,10 @@ void TrayShell::Start() {
     m_uniqueTimer.start();
 }
 
+void TrayShell::Warn(const std::string &message) {
+    m_desktop.PostWarning("start-up", "fernNest", message);
+}
+
 void TrayShell::showTrayIcon() {
     if (m_sysTray.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;

@@ -25,6 +25,8 @@ public:
 
     // Runs start-up and starts the timers.
     void Start();
+    // A warning that does not wait, for what start-up found wrong outside the core.
+    void Warn(const std::string &message);
 
 private:
     // Runs a core command; an error reaches the user as a warning, never as a crash.
