@@ -7,6 +7,8 @@
 #include "fake_desktop.h"
 #include "library_generator.h"
 #include "ratio_reporter.h"
+#include "dialogs/entry_editor.h"
+#include "util/atomic_file.h"
 #include "util/system.h"
 
 #include <QSettings>
@@ -95,22 +97,51 @@ void Library_SaveUnchanged(benchmark::State &state) {
     std::remove(target.c_str());
 }
 
-// Runs in a child process: peak and final resident memory of one load.
+// Runs in a child process: resident memory along what a user does first with a
+// large library: the load, the first clipboard change with auto change and Mojo
+// expansion on, four openings of the menu with every entry submenu, a change of
+// one entry and its save.
 int measureMemory(int entries) {
     const std::string path = LibraryFile(entries);
     struct stat info { };
     ::stat(path.c_str(), &info);
+    const double file = static_cast<double>(info.st_size);
+    WriteConfiguration("[Options]\r\nAutoChange=1\r\nAutoChangeMacro=1\r\nAutoSave=1\r\n"
+                       "Catcher=0\r\nNotify=0\r\nShowNotifiers=0\r\n");
+    const std::string copy = GetTempDir() + "fernnest-bench-memory.fernNest";
+    AtomicFile::Copy(path, copy);
     auto program = std::make_unique<Program>();
     program->main.FormCreate({});
     const size_t before = ResidentBytes();
-    program->main.LoadLibraryFile(path);
-    const size_t after = ResidentBytes();
-    const size_t peak = PeakResidentBytes();
-    const double file = static_cast<double>(info.st_size);
-    std::printf("%-7d entries, file %6.1f MB: before load %6.1f MB, peak %6.1f MB (%.2f x file), "
-                "loaded %6.1f MB (%.2f x file)\n",
-                entries, file / 1e6, before / 1e6, peak / 1e6, peak / file, after / 1e6,
-                after / file);
+    std::printf("%-7d entries, file %6.1f MB, before load %6.1f MB; peak after:", entries,
+                file / 1e6, before / 1e6);
+    auto report = [&](const char *stage) {
+        std::printf(" %s %.1f MB (%.2f x),", stage, PeakResidentBytes() / 1e6,
+                    PeakResidentBytes() / file);
+    };
+    program->main.LoadLibraryFile(copy);
+    report("load");
+    program->desktop.clipboard = "teh first #date# change";
+    program->main.tmrClipTimer();
+    report("first change");
+    for (int opening = 0; opening < 4; ++opening) {
+        const MenuItem menu = program->main.popMainPopup();
+        for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete,
+                                         EntrySubmenu::CopyTo, EntrySubmenu::ExportTo,
+                                         EntrySubmenu::Execute})
+            benchmark::DoNotOptimize(program->main.FillEntrySubmenu(which).size());
+    }
+    report("4 menus");
+    std::printf(" (resident %.1f MB),", ResidentBytes() / 1e6);
+    program->desktop.entryEditors.push_back([](EntryEditor &editor) {
+        editor.title = "changed";
+        return int(mrOK);
+    });
+    program->main.mnuEditItemClick(0);
+    program->main.SaveLibraryAtClose();
+    report("edit and save");
+    std::printf(" now %.1f MB (%.2f x)\n", ResidentBytes() / 1e6, ResidentBytes() / file);
+    std::remove(copy.c_str());
     return 0;
 }
 
@@ -138,7 +169,7 @@ int main(int argc, char **argv) {
         reporter.PrintRatio(std::string(name) + " growth 10,000 -> 100,000",
                             std::string(name) + "/100000", std::string(name) + "/10000", 12.0);
     }
-    std::printf("\nMemory of a load (fresh process each):\n");
+    std::printf("\nMemory of the whole core (fresh process each):\n");
     MeasureMemoryInFreshProcesses(argv[0]);
     return status;
 }

@@ -112,7 +112,9 @@ IniDocument::~IniDocument() = default;
 IniDocument::IniDocument(IniDocument &&) noexcept = default;
 IniDocument &IniDocument::operator=(IniDocument &&) noexcept = default;
 
-void IniDocument::Parse(std::string_view text) {
+void IniDocument::Parse(std::string_view text, const FunctionRef<void(size_t)> *passed) {
+    constexpr size_t kReportStep = 4u << 20;
+    size_t reported = 0;
     m_sourceSize = text.size();
     size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark is no text
     const size_t begin = pos;
@@ -130,6 +132,10 @@ void IniDocument::Parse(std::string_view text) {
         if (bracket == std::string_view::npos)
             break;
         pos = bracket + 1;
+        if (passed && bracket > reported + kReportStep) {
+            (*passed)(bracket - 1);
+            reported = bracket - 1;
+        }
         if (bracket != begin && !isBreak(text[bracket - 1]))
             continue;
         size_t end = bracket;

@@ -31,7 +31,9 @@ public:
     // Reads the sections of text, which must outlive the document. Lines before
     // the first header are dropped; a later section of a name already seen is
     // dropped with all its lines.
-    void Parse(std::string_view text);
+    // passed, when given, hears now and then how far the parse has read: the
+    // bytes before that offset are not read again by the parse.
+    void Parse(std::string_view text, const FunctionRef<void(size_t)> *passed = nullptr);
 
     // Every "Changed" result below tells whether the text now differs.
     std::optional<std::string_view> Value(std::string_view section, std::string_view key);

@@ -11,6 +11,11 @@
 #include <exception>
 
 namespace fern {
+
+namespace {
+// Bytes of a large file read or written between two releases of their memory.
+constexpr size_t kReleaseStep = 4u << 20;
+} // namespace
 namespace {
 
 // A single-line text must not carry a line break, or it would split into two
@@ -62,7 +67,12 @@ IniStore::IniStore(std::string fileName)
         return;
     if (auto file = MappedFile::Open(d->fileName)) {
         d->file = std::move(*file);
-        d->document.Parse(d->file.Bytes());
+        // A large file is not held whole in memory while it is parsed: its bytes
+        // come back from the file when a section is read.
+        const auto release = [this](size_t at) { d->file.ReleaseBefore(at); };
+        const FunctionRef<void(size_t)> passed(release);
+        const bool large = d->file.Bytes().size() > kReleaseStep * 4;
+        d->document.Parse(d->file.Bytes(), large ? &passed : nullptr);
     }
 }
 
@@ -171,7 +181,21 @@ void IniStore::Flush() {
         return;
     AtomicFile file(d->fileName);
     file.open();
-    d->document.WriteLayout([&file](std::string_view piece) { file.write(piece); });
+    // The old file's bytes are written out in file order: what is behind the
+    // writer goes back to the system as it goes, so a save of a large library
+    // does not hold the whole old file in memory beside the table.
+    const std::string_view source = d->file.Bytes();
+    size_t released = 0;
+    d->document.WriteLayout([&](std::string_view piece) {
+        file.write(piece);
+        if (piece.data() < source.data() || piece.data() >= source.data() + source.size())
+            return;
+        const size_t end = static_cast<size_t>(piece.data() - source.data()) + piece.size();
+        if (end > released + kReleaseStep) {
+            d->file.ReleaseBefore(end);
+            released = end;
+        }
+    });
     // Zeros where another program cut the file short must not become the file.
     if (Damaged())
         throw IoError(d->fileName, kChangedWhileRead);

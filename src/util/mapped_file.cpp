@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -118,7 +119,10 @@ std::optional<MappedFile> MappedFile::Open(const std::string &fileName) {
     const auto size = static_cast<size_t>(info.st_size);
     if (size == 0)
         return file;
-    void *map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Small files are faulted in at once; large ones page by page, so that their
+    // readers can give back what they have passed.
+    const int populate = size <= (16u << 20) ? MAP_POPULATE : 0;
+    void *map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd, 0);
     if (map != MAP_FAILED) {
         file.m_slot = guard(map, size);
         if (file.m_slot >= 0) {
@@ -170,6 +174,14 @@ MappedFile::MappedFile(MappedFile &&other) noexcept
     other.m_size = 0;
     other.m_map = nullptr;
     other.m_slot = -1;
+}
+
+void MappedFile::ReleaseBefore(size_t offset) const {
+    if (!m_map)
+        return;
+    const size_t bytes = std::min(offset, m_size) & ~static_cast<size_t>(g_pageSize - 1);
+    if (bytes > 0)
+        ::madvise(m_map, bytes, MADV_DONTNEED);
 }
 
 bool MappedFile::Damaged() const {

@@ -31,6 +31,9 @@ public:
     std::string_view Bytes() const { return {m_data, m_size}; }
     // Whether the file was cut short under the mapping: some bytes read as zeros.
     bool Damaged() const;
+    // Gives back the memory of the bytes before the offset; read again, they come
+    // from the file once more. For a reader that has passed them.
+    void ReleaseBefore(size_t offset) const;
 
 private:
     void release();
