@@ -3,6 +3,8 @@
 #include "shell/icons.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFont>
 #include <QFontMetrics>
 #include <QListView>
@@ -83,7 +85,14 @@ QWidget *MenuListAction::createWidget(QWidget *parent) {
         width = std::max(
             width, metrics.horizontalAdvance(QString::fromStdString(m_model->item(row).caption)));
     const int rowHeight = std::max(metrics.height(), 22) + 4;
-    const int rows = std::min(m_model->rowCount(), kVisibleRows);
+    // The whole menu must fit the screen it opens on: the list takes what the
+    // menu's other items leave of it, and scrolls for the rest.
+    int rows = std::min(m_model->rowCount(), kVisibleRows);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const int others = parent ? static_cast<int>(parent->actions().size()) - 1 : 0;
+        const int room = screen->availableGeometry().height() - others * rowHeight - 4 * rowHeight;
+        rows = std::max(1, std::min(rows, room / rowHeight));
+    }
     view->setFixedSize(std::min(width + 60, 900), rows * rowHeight + 4);
 
     // Hovering selects, as in a menu; a click or Enter chooses.

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
@@ -48,6 +49,7 @@ private slots:
     void inputReturnsTheTextOnlyOnOk();
     void menuRendersTheModel();
     void longRunsBecomeAScrollingList();
+    void aLongListFitsTheScreen();
     void messageTextsOnScreen();
     void everyPictureIsThere();
 };
@@ -228,6 +230,41 @@ void ShellTest::longRunsBecomeAScrollingList() {
     emit view->activated(model->index(4321, 0));
     QCOMPARE(chosen.size(), size_t(1));
     QCOMPARE(chosen[0].tag, 4321);
+    menu.hide();
+}
+
+void ShellTest::aLongListFitsTheScreen() {
+    QSystemTrayIcon tray;
+    QtDesktop desktop(tray);
+    MenuRenderer renderer(
+        desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
+    MenuItem root;
+    for (int i = 0; i < 20; ++i) {
+        MenuItem category;
+        category.caption = "Category " + std::to_string(i);
+        category.submenu = true;
+        category.enabled = false;
+        root.children.push_back(category);
+    }
+    for (int i = 0; i < 100000; ++i) {
+        MenuItem entry;
+        entry.caption = "Entry " + std::to_string(i);
+        entry.tag = i;
+        root.children.push_back(entry);
+    }
+    QMenu menu;
+    renderer.Render(menu, root);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu.popup(QPoint(screen.left() + 10, screen.top() + 172));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    // Its whole height, not only the part the window system lets it show: the
+    // category rows and the list, whose rows below the screen nobody could reach.
+    auto *list = menu.findChild<QListView *>();
+    QVERIFY(list);
+    const int whole = list->height() + 20 * menu.actionGeometry(menu.actions()[0]).height();
+    QVERIFY2(whole <= screen.height(),
+             qPrintable(QString("menu %1 px high on a screen of %2 px").arg(whole).arg(screen.height())));
+    QVERIFY(screen.contains(menu.geometry()));
     menu.hide();
 }
 
