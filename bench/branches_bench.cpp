@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <new>
 #include <memory>
 
 using namespace fern;
@@ -84,6 +85,51 @@ void Change_AllBranches(benchmark::State &state) {
     program->desktop.log.clear();
 }
 
+// The first change after start-up: the load has handed the file's rules and tags
+// to the engines, so nothing reads the 100,000-entry file again.
+void FirstChange_AfterLoad(benchmark::State &state) {
+    const std::string library = libraryWithRules(100000);
+    WriteConfiguration("[Options]\r\nSaveURLS=1\r\nCatcher=0\r\nAutoChange=1\r\n"
+                       "AutoChangeMacro=1\r\nNotify=0\r\n");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>();
+        program->main.FormCreate({library});
+        program->desktop.clipboard = copiedText(0);
+        state.ResumeTiming();
+        program->main.tmrClipTimer();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Allocations in one tick while the clipboard holds what it held at the last one.
+size_t g_allocations = 0;
+
+void IdleTick(benchmark::State &state) {
+    const std::string library = libraryWithRules(100000);
+    WriteConfiguration("[Options]\r\nAutoChange=1\r\nAutoChangeMacro=1\r\n");
+    auto program = std::make_unique<Program>();
+    program->main.FormCreate({library});
+    program->desktop.clipboard = "something copied a while ago";
+    program->main.tmrClipTimer();
+    program->desktop.log.reserve(1 << 20);
+    const size_t before = g_allocations;
+    size_t ticks = 0;
+    for (auto _ : state) {
+        program->main.tmrClipTimer();
+        ++ticks;
+        if (program->desktop.log.size() > 500000) {
+            state.PauseTiming();
+            program->desktop.log.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocations per tick"]
+        = static_cast<double>(g_allocations - before) / static_cast<double>(ticks);
+}
+
 void Expand_MojoAndCustomTags(benchmark::State &state) {
     const std::string library = libraryWithRules(1000);
     const CustomMojoTags tags = ReadCustomMojoTags(IniStore(library));
@@ -102,6 +148,20 @@ void Expand_MojoAndCustomTags(benchmark::State &state) {
 
 } // namespace
 
+// Counts every allocation of the program, for the idle tick's figure.
+void *operator new(size_t size) {
+    ++g_allocations;
+    if (void *block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void *block) noexcept {
+    std::free(block);
+}
+void operator delete(void *block, size_t) noexcept {
+    std::free(block);
+}
+
 int main(int argc, char **argv) {
     UsePrivateConfigFolder();
 
@@ -112,6 +172,10 @@ int main(int argc, char **argv) {
     }
     benchmark::RegisterBenchmark("Expand_MojoAndCustomTags", Expand_MojoAndCustomTags)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FirstChange_AfterLoad/100000", FirstChange_AfterLoad)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("IdleTick/100000", IdleTick)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     reporter.PrintRatio("one change, 1,000 -> 100,000 entries", "Change_AllBranches/100000",
