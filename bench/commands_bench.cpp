@@ -44,6 +44,15 @@ struct Program {
         });
     }
     int lastSlot() const { return EntryTable::kSlotCount - 1; }
+    // Edit of one entry with a new title each time, so every save has a change.
+    void editOne() {
+        desktop.entryEditors.push_back([this](EntryEditor &editor) {
+            editor.title = "edited " + std::to_string(++edits);
+            return int(mrOK);
+        });
+        main.mnuEditItemClick(500);
+    }
+    int edits = 0;
 
     test::FakeDesktop desktop;
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
@@ -94,13 +103,8 @@ void Command_Viewer(benchmark::State &state) {
 // its save; the write itself goes on on its own thread.
 void AutoSave_AfterEditOfOneEntry(benchmark::State &state) {
     Program program(true);
-    int round = 0;
     for (auto _ : state) {
-        program.desktop.entryEditors.push_back([&round](EntryEditor &editor) {
-            editor.title = "edited " + std::to_string(++round);
-            return int(mrOK);
-        });
-        program.main.mnuEditItemClick(500);
+        program.editOne();
         state.PauseTiming();
         program.main.SaveLibraryAtClose(); // the write ends before the next change
         state.ResumeTiming();
@@ -110,13 +114,8 @@ void AutoSave_AfterEditOfOneEntry(benchmark::State &state) {
 // The whole write after that change, as Exit waits for it.
 void AutoSave_WriteAfterEditOfOneEntry(benchmark::State &state) {
     Program program(true);
-    int round = 0;
     for (auto _ : state) {
-        program.desktop.entryEditors.push_back([&round](EntryEditor &editor) {
-            editor.title = "edited " + std::to_string(++round);
-            return int(mrOK);
-        });
-        program.main.mnuEditItemClick(500);
+        program.editOne();
         program.main.SaveLibraryAtClose();
     }
 }

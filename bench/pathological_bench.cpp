@@ -3,6 +3,7 @@
 // ordinary input of its size costs.
 
 #include "app/tfrm_main.h"
+#include "colliding_names.h"
 #include "bench_support.h"
 #include "fake_desktop.h"
 #include "library/app_settings.h"
@@ -43,44 +44,6 @@ std::string tempFile(const std::string &name, const std::string &text) {
     return path;
 }
 
-// 2^stages names of equal 32-bit FNV-1a hash over upper-case bytes (the names are
-// upper case already): each stage appends one of two 8-byte blocks that take the
-// hash state to the same next state, found by the birthday paradox.
-std::vector<std::string> collidingNames(int stages) {
-    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    uint32_t state = 2166136261u;
-    std::vector<std::string> names {""};
-    uint64_t counter = 0;
-    for (int stage = 0; stage < stages; ++stage) {
-        std::unordered_map<uint32_t, std::string> seen;
-        for (;;) {
-            // Random blocks: enumerated ones share too much structure to collide soon.
-            std::string block(8, 'A');
-            for (char &c : block) {
-                counter = counter * 6364136223846793005ull + 1442695040888963407ull;
-                c = alphabet[(counter >> 33) % 36];
-            }
-            uint32_t h = state;
-            for (const char c : block) {
-                h ^= static_cast<unsigned char>(c);
-                h *= 16777619u;
-            }
-            const auto [it, fresh] = seen.emplace(h, block);
-            if (!fresh && it->second != block) {
-                std::vector<std::string> next;
-                for (const std::string &name : names) {
-                    next.push_back(name + it->second);
-                    next.push_back(name + block);
-                }
-                names = std::move(next);
-                state = h;
-                break;
-            }
-        }
-    }
-    return names;
-}
-
 void CrOnlyLibrary_Load(benchmark::State &state) {
     const std::string path = tempFile("cr.fernNest", withCrLineEnds(LibraryText(100000)));
     test::FakeDesktop desktop;
@@ -111,7 +74,7 @@ void CrOnlyConfiguration_ReadAndWrite(benchmark::State &state) {
 
 void CollidingSectionNames_Open(benchmark::State &state) {
     std::string text;
-    for (const std::string &name : collidingNames(17))
+    for (const std::string &name : test::FnvCollidingNames(17))
         text += "[" + name + "]\r\nTitle=x\r\n";
     const std::string path = tempFile("colliding.ini", text);
     for (auto _ : state) {

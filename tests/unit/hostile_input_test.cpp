@@ -2,6 +2,7 @@
 // ends of a lone CR. Their cost is shown linear in bench/pathological_bench; here,
 // that they are read right.
 
+#include "colliding_names.h"
 #include "library/entry_table.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
@@ -25,44 +26,8 @@ uint32_t fnv1a(std::string_view text) {
     return h;
 }
 
-// Names that all share one unkeyed FNV-1a hash, as a crafted library would hold.
-std::vector<std::string> fnvCollisions(int stages) {
-    uint32_t state = 2166136261u;
-    std::vector<std::string> names {""};
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    uint64_t counter = 0;
-    for (int stage = 0; stage < stages; ++stage) {
-        std::unordered_map<uint32_t, std::string> seen;
-        for (;;) {
-            // Random blocks: enumerated ones share too much structure to collide soon.
-            std::string block(8, 'A');
-            for (char &c : block) {
-                counter = counter * 6364136223846793005ull + 1442695040888963407ull;
-                c = alphabet[(counter >> 33) % 36];
-            }
-            uint32_t h = state;
-            for (const char c : block) {
-                h ^= static_cast<unsigned char>(c);
-                h *= 16777619u;
-            }
-            const auto [it, fresh] = seen.emplace(h, block);
-            if (!fresh && it->second != block) {
-                std::vector<std::string> next;
-                for (const std::string &name : names) {
-                    next.push_back(name + it->second);
-                    next.push_back(name + block);
-                }
-                names = std::move(next);
-                state = h;
-                break;
-            }
-        }
-    }
-    return names;
-}
-
 TEST(SeededHashTest, NamesMadeToCollideDoNot) {
-    const std::vector<std::string> names = fnvCollisions(6);
+    const std::vector<std::string> names = test::FnvCollidingNames(6);
     ASSERT_EQ(names.size(), 64u);
     std::set<uint32_t> unkeyed, keyed;
     for (const std::string &name : names) {
@@ -86,7 +51,7 @@ TEST(SeededHashTest, LetterCaseDoesNotCount) {
 }
 
 TEST(HostileInputTest, CollidingSectionNamesAreAllFound) {
-    const std::vector<std::string> names = fnvCollisions(8);
+    const std::vector<std::string> names = test::FnvCollidingNames(8);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)
         text += "[" + names[i] + "]\r\nv=" + std::to_string(i) + "\r\n";
