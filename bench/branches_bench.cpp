@@ -19,8 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <new>
 #include <memory>
+#include <new>
 
 using namespace fern;
 using namespace fern::bench;

@@ -126,8 +126,7 @@ int main(int argc, char **argv) {
     UsePrivateConfigFolder();
     for (const auto &[name, function] :
          {std::pair {"Command_AddFromCurrentThenDelete", &Command_AddFromCurrentThenDelete},
-          std::pair {"Command_Edit", &Command_Edit},
-          std::pair {"Command_CopyTo", &Command_CopyTo},
+          std::pair {"Command_Edit", &Command_Edit}, std::pair {"Command_CopyTo", &Command_CopyTo},
           std::pair {"Command_HistoryItem", &Command_HistoryItem},
           std::pair {"Command_Viewer", &Command_Viewer},
           std::pair {"AutoSave_AfterEditOfOneEntry", &AutoSave_AfterEditOfOneEntry},

@@ -4,10 +4,10 @@
 
 #include "app/tfrm_main.h"
 #include "bench_support.h"
+#include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
 #include "library_generator.h"
 #include "ratio_reporter.h"
-#include "dialogs/entry_editor.h"
 #include "util/atomic_file.h"
 #include "util/system.h"
 
@@ -126,9 +126,9 @@ int measureMemory(int entries) {
     report("first change");
     for (int opening = 0; opening < 4; ++opening) {
         const MenuItem menu = program->main.popMainPopup();
-        for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete,
-                                         EntrySubmenu::CopyTo, EntrySubmenu::ExportTo,
-                                         EntrySubmenu::Execute})
+        for (const EntrySubmenu which :
+             {EntrySubmenu::Edit, EntrySubmenu::Delete, EntrySubmenu::CopyTo,
+              EntrySubmenu::ExportTo, EntrySubmenu::Execute})
             benchmark::DoNotOptimize(program->main.FillEntrySubmenu(which).size());
     }
     report("4 menus");

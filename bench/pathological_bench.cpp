@@ -3,8 +3,8 @@
 // ordinary input of its size costs.
 
 #include "app/tfrm_main.h"
-#include "colliding_names.h"
 #include "bench_support.h"
+#include "colliding_names.h"
 #include "fake_desktop.h"
 #include "library/app_settings.h"
 #include "library/ini_store.h"
@@ -18,8 +18,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 using namespace fern;
@@ -111,8 +111,7 @@ void TruncatedDuringLoad(benchmark::State &state) {
             AtomicFile::WriteAll(path, text);
             std::thread cutter([&path, round] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 3 % 90));
-                if (::truncate(path.c_str(), 0) != 0) {
-                }
+                if (::truncate(path.c_str(), 0) != 0) { }
             });
             if (!main.LoadLibraryFile(path))
                 ++refused;

@@ -3,11 +3,11 @@
 #include "app/last_folder.h"
 #include "app/library_document.h"
 #include "app/notifier.h"
+#include "dialogs/desktop.h"
 #include "library/app_settings.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/atomic_file.h"
-#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 

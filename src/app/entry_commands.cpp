@@ -225,8 +225,8 @@ void EntryCommands::mnuExportToItemClick(int slot) {
         m_.desktop.ShowWarning(kTitle, error.what());
         return;
     }
-    m_.notifier.ShowNotifier(kTitle, "Entry [" + title + "]\nExported to : \n"
-                                 + ExtractFileName(*chosen));
+    m_.notifier.ShowNotifier(kTitle,
+                             "Entry [" + title + "]\nExported to : \n" + ExtractFileName(*chosen));
 }
 
 void EntryCommands::mnuExecuteItemClick(int slot) {

@@ -1,12 +1,12 @@
 #include "app/library_document.h"
 
 #include "app/notifier.h"
+#include "dialogs/desktop.h"
 #include "library/app_settings.h"
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
-#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 
@@ -194,18 +194,17 @@ void LibraryDocument::saveInBackground() {
     StringList erase = sectionsToErase();
     pending.deletedGuids = std::move(m_deletedGuids);
     m_deletedGuids.clear();
-    pending.done = std::async(
-        std::launch::async,
-        [fileName, erase = std::move(erase),
-         snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
-            IniStore store(fileName);
-            for (const std::string &guid : erase)
-                store.EraseSection(guid);
-            WriteLibrary(store, snapshot);
-            store.Flush();
-            return PendingSave::Written {LibraryListsCache::ReadLists(store),
-                                         FileIdentity::Of(fileName)};
-        });
+    pending.done = std::async(std::launch::async,
+                              [fileName, erase = std::move(erase),
+                               snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
+                                  IniStore store(fileName);
+                                  for (const std::string &guid : erase)
+                                      store.EraseSection(guid);
+                                  WriteLibrary(store, snapshot);
+                                  store.Flush();
+                                  return PendingSave::Written {LibraryListsCache::ReadLists(store),
+                                                               FileIdentity::Of(fileName)};
+                              });
     m_pending = std::move(pending);
 }
 

@@ -1,10 +1,10 @@
 #include "app/mojo_expansion.h"
 
 #include "app/library_document.h"
+#include "dialogs/desktop.h"
 #include "library/app_settings.h"
 #include "mojo/custom_mojo_tags.h"
 #include "mojo/mojo_expander.h"
-#include "dialogs/desktop.h"
 
 namespace fern {
 

@@ -1,7 +1,7 @@
 #include "app/notifier.h"
 
-#include "library/app_settings.h"
 #include "dialogs/desktop.h"
+#include "library/app_settings.h"
 #include "util/paths.h"
 
 namespace fern {

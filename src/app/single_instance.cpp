@@ -120,8 +120,7 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socke
     do {
         got = ::recv(fd, &receipt, 1, 0);
     } while (got < 0 && errno == EINTR);
-    return got == 1 && receipt == kReceipt ? HandOverResult::Accepted
-                                           : HandOverResult::NotAccepted;
+    return got == 1 && receipt == kReceipt ? HandOverResult::Accepted : HandOverResult::NotAccepted;
 }
 
 SingleInstance::SingleInstance(std::string socketPath)

@@ -1,8 +1,8 @@
 #include "app/tfrm_main.h"
 
+#include "dialogs/desktop.h"
 #include "dialogs/list_manager.h"
 #include "library/ini_store.h"
-#include "dialogs/desktop.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/clipboard_monitor.h"
 #include "app/clipboard_commands.h"
+#include "app/clipboard_monitor.h"
 #include "app/document_commands.h"
 #include "app/entry_commands.h"
 #include "app/library_document.h"

@@ -2,10 +2,10 @@
 // running what is chosen from it or clicked on the icon.
 
 #include "app/tfrm_main.h"
+#include "dialogs/desktop.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "tray/tray_menu.h"
-#include "dialogs/desktop.h"
 
 namespace fern {
 
@@ -34,30 +34,54 @@ std::vector<MenuItem> TfrmMain::FillEntrySubmenu(EntrySubmenu which) const {
 
 void TfrmMain::RunMenuCommand(const MenuItem &item) {
     switch (item.command) {
-    case MenuCommand::FileNew: return actFileNewExecute();
-    case MenuCommand::FileOpen: return actFileOpenExecute();
-    case MenuCommand::FileSave: return actFileSaveExecute();
-    case MenuCommand::FileSaveAs: return actFileSaveAsExecute();
-    case MenuCommand::ToolsClearRecent: return actToolsClearRecentExecute();
-    case MenuCommand::RecentItem: return mnuRecentItemClick(item.hint);
-    case MenuCommand::ContentsAddCurrent: return actContentsAddCurrentExecute();
-    case MenuCommand::ContentsAddNewEntry: return actContentsAddNewEntryExecute();
-    case MenuCommand::ContentsImport: return actContentsImportExecute();
-    case MenuCommand::EditItem: return mnuEditItemClick(item.tag);
-    case MenuCommand::DeleteItem: return mnuDeleteItemClick(item.tag);
-    case MenuCommand::CopyToItem: return mnuCopyToItemClick(item.tag);
-    case MenuCommand::ExportToItem: return mnuExportToItemClick(item.tag);
-    case MenuCommand::ExecuteItem: return mnuExecuteItemClick(item.tag);
-    case MenuCommand::ContentsLastEntry: return actContentsLastEntryExecute();
-    case MenuCommand::HistoryItem: return mnuHistoryItemClick(item.tag);
-    case MenuCommand::ToolsClearHistory: return actToolsClearHistoryExecute();
-    case MenuCommand::URLItem: return mnuURLItemClick(item.hint);
-    case MenuCommand::URLLaunchItem: return mnuURLLaunchItemClick(item.hint);
-    case MenuCommand::ToolsClearClipboard: return actToolsClearClipboardExecute();
-    case MenuCommand::ToolsViewer: return actToolsViewerExecute();
-    case MenuCommand::ToolsCategoryManager: return actToolsCategoryManagerExecute();
-    case MenuCommand::ToolsKeywordEditor: return actToolsKeywordEditorExecute();
-    case MenuCommand::URLManager: return actURLManagerExecute();
+    case MenuCommand::FileNew:
+        return actFileNewExecute();
+    case MenuCommand::FileOpen:
+        return actFileOpenExecute();
+    case MenuCommand::FileSave:
+        return actFileSaveExecute();
+    case MenuCommand::FileSaveAs:
+        return actFileSaveAsExecute();
+    case MenuCommand::ToolsClearRecent:
+        return actToolsClearRecentExecute();
+    case MenuCommand::RecentItem:
+        return mnuRecentItemClick(item.hint);
+    case MenuCommand::ContentsAddCurrent:
+        return actContentsAddCurrentExecute();
+    case MenuCommand::ContentsAddNewEntry:
+        return actContentsAddNewEntryExecute();
+    case MenuCommand::ContentsImport:
+        return actContentsImportExecute();
+    case MenuCommand::EditItem:
+        return mnuEditItemClick(item.tag);
+    case MenuCommand::DeleteItem:
+        return mnuDeleteItemClick(item.tag);
+    case MenuCommand::CopyToItem:
+        return mnuCopyToItemClick(item.tag);
+    case MenuCommand::ExportToItem:
+        return mnuExportToItemClick(item.tag);
+    case MenuCommand::ExecuteItem:
+        return mnuExecuteItemClick(item.tag);
+    case MenuCommand::ContentsLastEntry:
+        return actContentsLastEntryExecute();
+    case MenuCommand::HistoryItem:
+        return mnuHistoryItemClick(item.tag);
+    case MenuCommand::ToolsClearHistory:
+        return actToolsClearHistoryExecute();
+    case MenuCommand::URLItem:
+        return mnuURLItemClick(item.hint);
+    case MenuCommand::URLLaunchItem:
+        return mnuURLLaunchItemClick(item.hint);
+    case MenuCommand::ToolsClearClipboard:
+        return actToolsClearClipboardExecute();
+    case MenuCommand::ToolsViewer:
+        return actToolsViewerExecute();
+    case MenuCommand::ToolsCategoryManager:
+        return actToolsCategoryManagerExecute();
+    case MenuCommand::ToolsKeywordEditor:
+        return actToolsKeywordEditorExecute();
+    case MenuCommand::URLManager:
+        return actURLManagerExecute();
     default:
         // Exit is the shell's; the items of commands still to come are disabled.
         break;

@@ -9,10 +9,9 @@ namespace fern {
 namespace {
 
 bool lessIgnoringCase(const std::string &a, const std::string &b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return AsciiUpperChar(x) < AsciiUpperChar(y);
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiUpperChar(x) < AsciiUpperChar(y);
+    });
 }
 
 bool valid(const StringList &items, int row) {

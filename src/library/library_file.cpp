@@ -200,7 +200,8 @@ LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
 }
 
 std::optional<std::string> WhyNotALibrary(std::string_view bytes) {
-    const auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    const auto startsWith
+        = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
     if (startsWith(std::string_view("\x00\x00\xFE\xFF", 4)) || startsWith("\xFF\xFE")
         || startsWith("\xFE\xFF"))
         return "it is UTF-16 or UTF-32 text, not a library";
@@ -237,8 +238,9 @@ public:
         const std::string lineCount = std::to_string(entry.Clip().size());
         while (m_lineKeys.size() < entry.Clip().size())
             m_lineKeys.push_back("ClipLine" + std::to_string(m_lineKeys.size()));
-        m_values = {{"Title", entry.Title()}, {"Type", type},         {"Category", entry.Category()},
-                    {"Tags", entry.Tags()},   {"GUID", entry.GUID()}, {"ClipCount", lineCount}};
+        m_values
+            = {{"Title", entry.Title()}, {"Type", type},         {"Category", entry.Category()},
+               {"Tags", entry.Tags()},   {"GUID", entry.GUID()}, {"ClipCount", lineCount}};
         size_t line = 0;
         for (const std::string_view text : entry.Clip())
             m_values.emplace_back(m_lineKeys[line++], text);

@@ -89,8 +89,9 @@ int main(int argc, char **argv) {
     fern::TrayShell shell(parameters, std::move(instance));
     shell.Start();
     if (!place.problem.empty())
-        shell.Warn(place.problem + (socket.empty() ? " A second start of fernNest will not find "
-                                                     "this one."
-                                                   : ""));
+        shell.Warn(place.problem
+                   + (socket.empty() ? " A second start of fernNest will not find "
+                                       "this one."
+                                     : ""));
     return QApplication::exec();
 }

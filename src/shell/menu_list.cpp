@@ -3,13 +3,13 @@
 #include "shell/icons.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <algorithm>
 

@@ -1,20 +1,20 @@
 #include "shell/qt_desktop.h"
 
-#include "shell/utf8.h"
 #include "shell/dialogs/ask_dialog.h"
 #include "shell/dialogs/entry_dialog.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
 #include "shell/dialogs/viewer_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
+#include "shell/utf8.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QThread>
 #include <QSystemTrayIcon>
+#include <QThread>
 
 namespace fern {
 namespace {
@@ -113,8 +113,8 @@ std::optional<std::string> QtDesktop::ChooseFileToSave(const std::string &folder
 }
 
 std::optional<std::string> QtDesktop::ChooseFolder(const std::string &folder) {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, "Insert Directory Path",
-                                                             fromUtf8(folder));
+    const QString chosen
+        = QFileDialog::getExistingDirectory(nullptr, "Insert Directory Path", fromUtf8(folder));
     if (chosen.isEmpty())
         return std::nullopt;
     return toUtf8(chosen);

@@ -66,9 +66,7 @@ struct MenuItem {
     std::vector<MenuItem> children;
 
     bool IsSeparator() const { return caption == "-"; }
-    bool IsSubmenu() const {
-        return submenu || !children.empty() || entries != EntrySubmenu::None;
-    }
+    bool IsSubmenu() const { return submenu || !children.empty() || entries != EntrySubmenu::None; }
 };
 
 // An action of the main object as the menu shows it.

@@ -12,9 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <mutex>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace fern {
 namespace {

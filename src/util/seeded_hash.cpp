@@ -29,8 +29,8 @@ Key randomKey() {
     if (filled < sizeof words) {
         // No randomness from the system: the clock still keeps the key unguessable
         // across runs far better than a fixed one.
-        words[0] ^= static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        words[0]
+            ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         words[1] ^= reinterpret_cast<uintptr_t>(&words);
     }
     return {words[0], words[1]};

@@ -30,8 +30,8 @@ std::string ReadTextFile(const std::string &fileName) {
         throw IoError(fileName, "the file does not exist");
     std::string_view bytes = file->Bytes();
     if (bytes.size() > kMaxTextFileBytes)
-        throw IoError(fileName, "the file is larger than " + std::to_string(kMaxTextFileBytes >> 20)
-                          + " MB");
+        throw IoError(fileName,
+                      "the file is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MB");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     if (bytes.find('\0') != std::string_view::npos)

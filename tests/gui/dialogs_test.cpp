@@ -184,10 +184,13 @@ void DialogsTest::listManagerShowsAndChangesItsModel() {
     const struct {
         const char *name;
         const char *hint;
-    } tools[] = {{"ToolButton1", "Add Entry"},         {"ToolButton3", "Edit Entry"},
-                 {"ToolButton5", "Delete Entry(s)"},   {"ToolButton7", "Clear List"},
+    } tools[] = {{"ToolButton1", "Add Entry"},
+                 {"ToolButton3", "Edit Entry"},
+                 {"ToolButton5", "Delete Entry(s)"},
+                 {"ToolButton7", "Clear List"},
                  {"btnDeleteDuplicates", "Remove Duplicate Entries"},
-                 {"ToolButton9", "Sort List"},         {"ToolButton11", "Move Entry Up"},
+                 {"ToolButton9", "Sort List"},
+                 {"ToolButton11", "Move Entry Up"},
                  {"ToolButton12", "Move Entry Down"}};
     for (const auto &tool : tools) {
         QAction *action = toolAction(dialog, tool.name);
@@ -208,7 +211,8 @@ void DialogsTest::listManagerShowsAndChangesItsModel() {
     list->item(0)->setSelected(true);
     desktop.answers = {mrYes};
     toolAction(dialog, "ToolButton5")->trigger();
-    QCOMPARE(desktop.log.back(), std::string("AskQuestion|Are you sure you want to delete these 1 items?"));
+    QCOMPARE(desktop.log.back(),
+             std::string("AskQuestion|Are you sure you want to delete these 1 items?"));
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QString("beta"));
 }

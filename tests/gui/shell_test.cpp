@@ -263,7 +263,8 @@ void ShellTest::aLongListFitsTheScreen() {
     QVERIFY(list);
     const int whole = list->height() + 20 * menu.actionGeometry(menu.actions()[0]).height();
     QVERIFY2(whole <= screen.height(),
-             qPrintable(QString("menu %1 px high on a screen of %2 px").arg(whole).arg(screen.height())));
+             qPrintable(
+                 QString("menu %1 px high on a screen of %2 px").arg(whole).arg(screen.height())));
     QVERIFY(screen.contains(menu.geometry()));
     menu.hide();
 }

@@ -120,7 +120,7 @@ std::optional<std::string> FakeDesktop::ChooseFolder(const std::string &folder) 
 
 namespace {
 
-template <typename Model>
+template<typename Model>
 int runDialog(std::deque<std::function<int(Model &)>> &users, Model &model, const char *name) {
     if (users.empty())
         throw std::logic_error(std::string("unexpected dialog: ") + name);

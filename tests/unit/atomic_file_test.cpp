@@ -1,7 +1,7 @@
 #include "test_support.h"
 #include "util/atomic_file.h"
-#include "util/paths.h"
 #include "util/io_error.h"
+#include "util/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(AtomicFileTest, RefusesWhatIsNoWritableRegularFile) {
     }
     EXPECT_EQ(ReadWholeFile(readOnly), "protected");
     EXPECT_EQ(test::FileMode(readOnly), 0444u);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }

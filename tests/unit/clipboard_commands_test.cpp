@@ -97,11 +97,16 @@ TEST(LaunchableUrlTest, OnlyWebAndFtpAddresses) {
     const struct {
         const char *url;
         bool launchable;
-    } cases[] = {{"http://example.org/a", true}, {"HTTPS://example.org", true},
-                 {"ftp://host/file", true},      {"file:///etc/passwd", false},
-                 {"mailto:a@b.c", false},        {"steam://run/1", false},
-                 {"http://", false},             {"http://a.org/x y", false},
-                 {"javascript:alert(1)", false}, {"/usr/bin/xterm", false},
+    } cases[] = {{"http://example.org/a", true},
+                 {"HTTPS://example.org", true},
+                 {"ftp://host/file", true},
+                 {"file:///etc/passwd", false},
+                 {"mailto:a@b.c", false},
+                 {"steam://run/1", false},
+                 {"http://", false},
+                 {"http://a.org/x y", false},
+                 {"javascript:alert(1)", false},
+                 {"/usr/bin/xterm", false},
                  {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(IsLaunchableUrl(c.url), c.launchable) << c.url;
@@ -119,7 +124,9 @@ TEST_F(ClipboardCommandsTest, ViewerPutsItsTrimmedTextOnlyOnOkAndYes) {
         int result;
         int answer;
         const char *clipboard;
-    } cases[] = {{mrCancel, mrNone, "start"}, {mrOK, mrNo, "start"}, {mrOK, mrCancel, "start"},
+    } cases[] = {{mrCancel, mrNone, "start"},
+                 {mrOK, mrNo, "start"},
+                 {mrOK, mrCancel, "start"},
                  {mrOK, mrYes, "changed text"}};
     for (const auto &c : cases) {
         desktop.viewers.push_back([&](Viewer &viewer) {

@@ -16,7 +16,9 @@ using test::WriteWholeFile;
 
 class ListManagerTest : public testing::Test {
 protected:
-    ListManager manager(StringList items) { return ListManager(desktop, "fernNest :: Test", items); }
+    ListManager manager(StringList items) {
+        return ListManager(desktop, "fernNest :: Test", items);
+    }
     test::FakeDesktop desktop;
 };
 

@@ -293,8 +293,7 @@ TEST_F(EntryCommandsTest, ImportRefusesWhatIsNoText) {
     const struct {
         std::string bytes;
         std::string reason;
-    } cases[] = {{std::string("bin\0ary", 7), "not a text file"},
-                 {"caf\xE9 latin-1", "not UTF-8"}};
+    } cases[] = {{std::string("bin\0ary", 7), "not a text file"}, {"caf\xE9 latin-1", "not UTF-8"}};
     for (const auto &c : cases) {
         WriteWholeFile(home.file("bad.txt"), c.bytes);
         desktop.warnings.clear();

@@ -87,9 +87,9 @@ TEST(HostileInputTest, LoneCrLineEndsReadAsAnyOther) {
 } // namespace
 } // namespace fern
 
+#include "test_support.h"
 #include "util/io_error.h"
 #include "util/mapped_file.h"
-#include "test_support.h"
 
 #include <unistd.h>
 

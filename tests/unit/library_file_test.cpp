@@ -293,7 +293,8 @@ TEST(WhyNotALibraryTest, RefusesWhatIsNoLibrary) {
         {"just some text\r\nwithout sections", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(!WhyNotALibrary(c.bytes).has_value(), c.library) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(!WhyNotALibrary(c.bytes).has_value(), c.library)
+            << testing::PrintToString(c.bytes);
 }
 
 } // namespace

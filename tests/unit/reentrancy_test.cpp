@@ -69,7 +69,8 @@ TEST_F(ReentrancyTest, TickInALoadsWarningSavesTheWholeNewLibrary) {
     ASSERT_EQ(desktop.warnings.size(), 1u);
     // The caught entry went into the new library, beside all it held.
     EXPECT_EQ(main.Entries().CountInUse(), 6);
-    EXPECT_TRUE(test::WaitForFile(big, [&](const std::string &) { return listedEntries(big) == 6; }));
+    EXPECT_TRUE(
+        test::WaitForFile(big, [&](const std::string &) { return listedEntries(big) == 6; }));
     EXPECT_EQ(listedEntries(first), 3);
 }
 
@@ -90,8 +91,8 @@ TEST_F(ReentrancyTest, RecentFilesFailureDuringALoadDoesNotHoldIt) {
     EXPECT_FALSE(desktop.warnings[0].kind.empty()); // posted: nothing waited on it
     if (!copied)
         copy("invoice 78");
-    EXPECT_TRUE(
-        test::WaitForFile(other, [&](const std::string &) { return listedEntries(other) == 1001; }));
+    EXPECT_TRUE(test::WaitForFile(
+        other, [&](const std::string &) { return listedEntries(other) == 1001; }));
 }
 
 TEST_F(ReentrancyTest, TicksRunInsideAQuestion) {

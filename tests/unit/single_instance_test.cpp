@@ -84,8 +84,9 @@ TEST_F(SingleInstanceTest, SocketLivesInAPrivateFolder) {
     const auto place = SingleInstance::SocketPlace("29062023");
     std::filesystem::remove_all(tmpFolder);
     EXPECT_NE(place.problem.find(tmpFolder), std::string::npos);
-    EXPECT_EQ(place.socketPath, home.path() + "/.cache/fernNest-" + std::to_string(::geteuid())
-                                    + "/fernNest-29062023");
+    EXPECT_EQ(place.socketPath,
+              home.path() + "/.cache/fernNest-" + std::to_string(::geteuid())
+                  + "/fernNest-29062023");
 }
 
 TEST_F(SingleInstanceTest, NothingRunningNothingHandedOver) {
@@ -136,7 +137,6 @@ TEST_F(SingleInstanceTest, IdleConnectionsDoNotKeepARealStartOut) {
     for (const int fd : idle)
         ::close(fd);
 }
-
 
 TEST_F(SingleInstanceTest, OnlyOneListens) {
     SingleInstance first(path);

@@ -123,7 +123,8 @@ TEST_F(TrayMenuTest, ToolsWithoutTheirDialogYetAreDisabled) {
         if (item.IsSeparator())
             continue;
         const bool pending = item.command == MenuCommand::ToolsSearch
-            || item.command == MenuCommand::ToolsMojo || item.command == MenuCommand::ToolsAutoChange
+            || item.command == MenuCommand::ToolsMojo
+            || item.command == MenuCommand::ToolsAutoChange
             || item.command == MenuCommand::SettingsDialog
             || item.command == MenuCommand::HelpContents || item.command == MenuCommand::HelpAbout;
         EXPECT_EQ(item.enabled, !pending) << item.caption;

@@ -1,5 +1,5 @@
-#include "shell/utf8.h"
 #include "shell/dialogs/entry_dialog.h"
+#include "shell/utf8.h"
 
 #include "dialogs/entry_editor.h"
 #include "shell/dialogs/tool_icons.h"
@@ -123,7 +123,8 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Whatever closes the dialog, the model gets the text box's text.
-    connect(this, &QDialog::finished, this, [this] { m_editor.text = toUtf8(m_text->toPlainText()); });
+    connect(this, &QDialog::finished, this,
+            [this] { m_editor.text = toUtf8(m_text->toPlainText()); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
@@ -163,12 +164,12 @@ void TfrmDLGEntry::buildToolBar(QWidget *parent, QHBoxLayout *row) {
                 m_text->setFocus();
             });
     bar->addSeparator();
-    connect(add("ToolButton4", ToolIcon("edit-cut", MenuPicture::Delete),
-                "Cut selection to clipboard"),
-            &QAction::triggered, this, [this] {
-                m_text->cut();
-                m_text->setFocus();
-            });
+    connect(
+        add("ToolButton4", ToolIcon("edit-cut", MenuPicture::Delete), "Cut selection to clipboard"),
+        &QAction::triggered, this, [this] {
+            m_text->cut();
+            m_text->setFocus();
+        });
     connect(add("ToolButton5", ToolIcon("edit-copy", MenuPicture::CopyTo),
                 "Copy selection to clipboard"),
             &QAction::triggered, this, [this] {
@@ -195,7 +196,8 @@ void TfrmDLGEntry::buildToolBar(QWidget *parent, QHBoxLayout *row) {
                 m_text->setFocus();
             });
     bar->addSeparator();
-    QAction *wrap = add("btnWordWrap", ToolIcon("format-justify-fill", MenuPicture::Edit), QString());
+    QAction *wrap
+        = add("btnWordWrap", ToolIcon("format-justify-fill", MenuPicture::Edit), QString());
     wrap->setText("Word Wrap");
     wrap->setToolTip(QString());
     wrap->setCheckable(true);

@@ -56,13 +56,14 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
     });
     bar->addSeparator();
     add("ToolButton6", ToolIcon("edit-cut", MenuPicture::Delete), "Cut", [this] { m_text->cut(); });
-    add("ToolButton7", ToolIcon("edit-copy", MenuPicture::CopyTo), "Copy", [this] { m_text->copy(); });
+    add("ToolButton7", ToolIcon("edit-copy", MenuPicture::CopyTo), "Copy",
+        [this] { m_text->copy(); });
     add("ToolButton8", ToolIcon("edit-paste", MenuPicture::AddFromCurrent), "Paste",
         [this] { m_text->paste(); });
     bar->addSeparator();
     // The About dialog is not part of the program yet.
-    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [] {})
-        ->setEnabled(false);
+    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [] {
+    })->setEnabled(false);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("ButtonPanel1");
