@@ -152,13 +152,17 @@ QString QtDesktop::DisplayText(const std::string &text) {
 }
 
 QString QtDesktop::QtFilter(const std::string &filter) {
-    const QString text = fromUtf8(filter);
-    const qsizetype bar = text.indexOf('|');
-    if (bar < 0)
-        return text;
-    QString patterns = text.mid(bar + 1);
-    patterns.replace(';', ' ');
-    return text.left(bar) + " (" + patterns + ")";
+    // "Name|patterns|Name|patterns": each pair one Qt filter, patterns split by ";".
+    const QStringList parts = fromUtf8(filter).split('|');
+    if (parts.size() < 2)
+        return parts.value(0);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters.append(parts[i] + " (" + patterns + ")");
+    }
+    return filters.join(";;");
 }
 
 } // namespace fern

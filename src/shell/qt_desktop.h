@@ -50,7 +50,7 @@ public:
 
     // Message texts break lines with "\n\r"; on screen each break is one line feed.
     static QString DisplayText(const std::string &text);
-    // "Name|*.ext" as Qt's "Name (*.ext)".
+    // "Name|*.a;*.b|Other|*" as Qt's "Name (*.a *.b);;Other (*)".
     static QString QtFilter(const std::string &filter);
 
 private:

@@ -275,6 +275,8 @@ void ShellTest::messageTextsOnScreen() {
     QCOMPARE(QtDesktop::DisplayText("one\r\ntwo\rthree"), QString("one\ntwo\nthree"));
     QCOMPARE(QtDesktop::QtFilter("fernNest File|*.fernNest"),
              QString("fernNest File (*.fernNest)"));
+    QCOMPARE(QtDesktop::QtFilter("Plain Text File|*.txt;*.lst|Any File|*"),
+             QString("Plain Text File (*.txt *.lst);;Any File (*)"));
 }
 
 void ShellTest::everyPictureIsThere() {
