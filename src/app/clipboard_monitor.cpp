@@ -42,6 +42,13 @@ void ClipboardMonitor::tmrClipTimer() {
     const std::string text = m_desktop.ClipboardText();
     if (TrimView(text).empty() || text == m_lastClipText)
         return;
+    if (!m_secretText.empty() && text == m_secretText && m_desktop.ClipboardIsSecret())
+        return;
+    m_secretText.clear();
+    if (m_desktop.ClipboardIsSecret()) {
+        m_secretText = text;
+        return;
+    }
     try {
         accept(text);
     } catch (const std::exception &error) {

@@ -19,6 +19,9 @@ struct ConfigLists;
 // auto change). It owns the ring and the last clipboard text; commands that put
 // a text on the clipboard go through here so the poll does not take it back.
 //
+// A text that a password manager marks secret is never recorded, collected,
+// caught, rewritten or announced.
+//
 // A tick never waits for the user: what goes wrong in it is shown in a window
 // that does not block, so the poll keeps running and the tray menu stays usable.
 class ClipboardMonitor {
@@ -56,6 +59,9 @@ private:
     MojoExpansion &m_expansion;
     HistoryRing m_history;
     std::string m_lastClipText;
+    // A secret on the clipboard, seen and left alone: while it stays there it is
+    // no change; copied again without the mark, it is an ordinary one.
+    std::string m_secretText;
     // The library was full at the last catch, and the user has been told.
     bool m_toldFull = false;
 };

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSystemTrayIcon>
 #include <QThread>
 
@@ -29,6 +30,11 @@ QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon)
 
 std::string QtDesktop::ClipboardText() {
     return toUtf8(QApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+bool QtDesktop::ClipboardIsSecret() {
+    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data && data->data("x-kde-passwordManagerHint").trimmed() == "secret";
 }
 
 void QtDesktop::SetClipboardText(const std::string &text) {

@@ -20,6 +20,7 @@ public:
     explicit QtDesktop(QSystemTrayIcon &trayIcon);
 
     std::string ClipboardText() override;
+    bool ClipboardIsSecret() override;
     void SetClipboardText(const std::string &text) override;
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real program under Xvfb with an XEmbed tray host.
-#   run_e2e.sh <path to fernNest> <work folder>
+#   run_e2e.sh <path to fernNest> <work folder> [<path to secret_copy>]
 # Every run gets its own HOME, XDG folders and TMPDIR. Screenshots of the open
 # menus are left in the work folder for review.
 set -uo pipefail
 
 program="$(realpath "$1")"
 work="$(realpath -m "$2")"
+secret_copy="${3:+$(realpath "$3")}"
 rm -rf "$work"
 mkdir -p "$work"
 log="$work/e2e.log"
@@ -345,6 +346,41 @@ if grep -q "copied.example.org" "$config"; then
     fail "the poll recorded what Copy To put on the clipboard"
 else
     pass "the poll left the text of Copy To alone"
+fi
+
+# --- Run 6: a password manager's copy, marked secret, is neither recorded nor
+# caught; the ordinary copy after it is.
+if [ -n "$secret_copy" ]; then
+    setup_run secret
+    library="$HOME/secret.fernNest"
+    printf '[Contents]\r\nCount=0\r\n' >"$library"
+    printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\n[Keywords]\r\nCount=1\r\n1=kw6\r\n' \
+        "$library" >"$config"
+    start_program
+    "$secret_copy" "hunter2 kw6 http://secret.example.org/token" >"$run/secret.log" 2>&1 &
+    secret_pid=$!
+    children+=($secret_pid)
+    wait_for 100 clipboard_is "hunter2 kw6 http://secret.example.org/token" \
+        || fail "the secret was not put on the clipboard"
+    # Only the program asks for the mark: then it has seen the secret.
+    if file_holds "$run/secret.log" "asked for the mark"; then
+        pass "the program looked at the secret's mark"
+    else
+        fail "the program never looked at the secret"
+    fi
+    copy_text "after the secret kw6"
+    kill "$secret_pid" 2>/dev/null
+    if file_holds "$library" "ClipLine0=after the secret kw6"; then
+        pass "the copy after the secret was caught"
+    else
+        fail "the copy after the secret was not caught"
+    fi
+    exit_program
+    if grep -q "hunter2\|secret.example.org" "$library" "$config"; then
+        fail "the secret reached the library or the configuration"
+    else
+        pass "the secret reached neither the library nor the URL list"
+    fi
 fi
 
 say "$failures failure(s)"

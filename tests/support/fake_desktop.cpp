@@ -18,9 +18,15 @@ std::string FakeDesktop::ClipboardText() {
     return clipboard;
 }
 
+bool FakeDesktop::ClipboardIsSecret() {
+    log.push_back("ClipboardIsSecret");
+    return clipboardSecret;
+}
+
 void FakeDesktop::SetClipboardText(const std::string &text) {
     log.push_back("SetClipboardText|" + text);
     clipboard = text;
+    clipboardSecret = false;
 }
 
 void FakeDesktop::ShowBalloon(const std::string &title, const std::string &message,

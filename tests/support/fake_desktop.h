@@ -31,6 +31,7 @@ public:
     FakeDesktop();
 
     std::string ClipboardText() override;
+    bool ClipboardIsSecret() override;
     void SetClipboardText(const std::string &text) override;
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;
@@ -61,6 +62,7 @@ public:
 
     // What the desktop shows and holds.
     std::string clipboard;
+    bool clipboardSecret = false; // marked by a password manager
     std::string trayHint;
     std::string fileNameCaption;
     std::vector<Balloon> balloons;

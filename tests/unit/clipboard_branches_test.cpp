@@ -265,6 +265,32 @@ TEST_F(AutoChangeEngineTest, NewLibraryHasNoRules) {
     EXPECT_EQ(desktop.clipboard, "teh");
 }
 
+// A password manager's copy, marked secret: nothing of it reaches the history,
+// the URL list, the library, the rules or a balloon; the next copies count.
+TEST_F(BranchesTest, SecretsAreLeftAlone) {
+    start("SaveURLS=1\r\nCatcher=1\r\nAutoChange=1\r\nNotify=1\r\nShowNotifiers=1\r\n",
+          "[Contents]\r\nCount=0\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n",
+          "[Keywords]\r\nCount=1\r\n1=needle\r\n");
+    copy("ordinary text");
+    const std::string secret = "teh needle http://secret.example.org/token";
+    desktop.clipboardSecret = true;
+    copy(secret);
+    main.tmrClipTimer(); // still there at the next tick
+    EXPECT_EQ(main.History().HistoryIndex(), 0);
+    EXPECT_TRUE(main.Lists().URLList.empty());
+    EXPECT_TRUE(titles().empty());
+    EXPECT_EQ(desktop.clipboard, secret); // not rewritten
+    EXPECT_EQ(desktop.balloons.size(), 1u); // the ordinary copy's only
+    EXPECT_TRUE(main.History().PreviousHistoryText().empty());
+
+    // The same text copied again without the mark is an ordinary copy.
+    desktop.clipboardSecret = false;
+    copy(secret);
+    EXPECT_EQ(main.History().HistoryIndex(), 1);
+    EXPECT_EQ(titles().size(), 1u);
+    EXPECT_EQ(desktop.clipboard, "the needle http://secret.example.org/token");
+}
+
 // Everything on, a 20 MB text: the tick ends and every branch did its part.
 TEST_F(BranchesTest, HugeClipboardText) {
     start("SaveURLS=1\r\nCatcher=1\r\nAutoChange=1\r\nAutoChangeMacro=1\r\n",
