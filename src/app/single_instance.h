@@ -46,6 +46,11 @@ public:
     // each sender gets its receipt. A sender that stays silent is dropped after a
     // while, so idle connections cannot fill the queue.
     std::vector<StringList> Poll();
+    // The listening socket, for a notifier that wakes the program when a second
+    // start connects; -1 when not listening.
+    int ListenerFd() const { return m_listener.get(); }
+    // Whether a sender has connected and not finished yet: poll again soon.
+    bool HasPending() const { return !m_pending.empty(); }
 
 private:
     struct Pending {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSystemTrayIcon>
@@ -26,15 +27,29 @@ constexpr int kBalloonMilliseconds = 750;
 } // namespace
 
 QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon)
-    : m_trayIcon(trayIcon) { }
+    : m_trayIcon(trayIcon)
+    , m_changesReported(QGuiApplication::platformName() == "xcb") {
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { m_changed = true; });
+}
+
+void QtDesktop::readClipboard() {
+    if (m_changesReported && !m_changed)
+        return;
+    m_changed = false;
+    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    m_clipboardText = data ? toUtf8(data->text()) : std::string();
+    m_clipboardSecret = data && data->data("x-kde-passwordManagerHint").trimmed() == "secret";
+}
 
 std::string QtDesktop::ClipboardText() {
-    return toUtf8(QApplication::clipboard()->text(QClipboard::Clipboard));
+    readClipboard();
+    return m_clipboardText;
 }
 
 bool QtDesktop::ClipboardIsSecret() {
-    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data && data->data("x-kde-passwordManagerHint").trimmed() == "secret";
+    readClipboard();
+    return m_clipboardSecret;
 }
 
 void QtDesktop::SetClipboardText(const std::string &text) {

@@ -60,6 +60,14 @@ private:
     QPointer<QAction> m_fileNameAction;
     // Kinds of posted warning whose window is open.
     QSet<QString> m_postedKinds;
+    // Where the platform reports every change of the clipboard (X11, through
+    // XFixes), a poll with no change reported since the last read takes the
+    // text read then instead of transferring it from its owner again.
+    void readClipboard();
+    bool m_changesReported = false;
+    bool m_changed = true;
+    std::string m_clipboardText;
+    bool m_clipboardSecret = false;
 };
 
 } // namespace fern

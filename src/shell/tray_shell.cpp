@@ -4,15 +4,17 @@
 #include "util/io_error.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <exception>
 
 namespace fern {
 namespace {
 
-// The poll period of the clipboard and of handed-over command lines.
+// The poll period of the clipboard.
 constexpr int kClipboardPollMilliseconds = 750;
-constexpr int kHandOverPollMilliseconds = 250;
+// While a second start is still sending, how soon to look again.
+constexpr int kHandOverRepollMilliseconds = 20;
 // How often to look again for a tray that was missing.
 constexpr int kTrayRetryMilliseconds = 2000;
 
@@ -45,13 +47,18 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
             [this] { guardTick("clipboard", [this] { m_main.tmrClipTimer(); }); });
     connect(&m_tmrAutoSave, &QTimer::timeout, this,
             [this] { guardTick("auto-save", [this] { m_main.tmrAutoSaveTimer(); }); });
-    m_uniqueTimer.setInterval(kHandOverPollMilliseconds);
-    connect(&m_uniqueTimer, &QTimer::timeout, this, [this] {
-        if (!m_instance)
-            return;
-        for (const StringList &parameters : m_instance->Poll())
-            guard([this, &parameters] { m_main.sysUniqueOtherInstance(parameters); });
-    });
+    // A change of the clipboard runs the poll at once, after the event that
+    // reported it: the timer still runs for what the platform does not report.
+    connect(
+        QApplication::clipboard(), &QClipboard::dataChanged, this,
+        [this] { guardTick("clipboard", [this] { m_main.tmrClipTimer(); }); },
+        Qt::QueuedConnection);
+    if (m_instance && m_instance->ListenerFd() >= 0) {
+        m_uniqueNotifier
+            = new QSocketNotifier(m_instance->ListenerFd(), QSocketNotifier::Read, this);
+        m_uniqueNotifier->setEnabled(false);
+        connect(m_uniqueNotifier, &QSocketNotifier::activated, this, &TrayShell::pollHandOvers);
+    }
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
     connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
 }
@@ -76,7 +83,18 @@ void TrayShell::Start() {
         m_tmrAutoSave.setInterval(autoSave);
         m_tmrAutoSave.start();
     }
-    m_uniqueTimer.start();
+    if (m_uniqueNotifier)
+        m_uniqueNotifier->setEnabled(true);
+}
+
+void TrayShell::pollHandOvers() {
+    if (!m_instance)
+        return;
+    for (const StringList &parameters : m_instance->Poll())
+        guard([this, &parameters] { m_main.sysUniqueOtherInstance(parameters); });
+    // A sender that connected but has not finished: its bytes come in a moment.
+    if (m_instance->HasPending())
+        QTimer::singleShot(kHandOverRepollMilliseconds, this, &TrayShell::pollHandOvers);
 }
 
 void TrayShell::Warn(const std::string &message) {
@@ -127,7 +145,8 @@ void TrayShell::exitProgram() {
         return;
     m_tmrClip.stop();
     m_tmrAutoSave.stop();
-    m_uniqueTimer.stop();
+    if (m_uniqueNotifier)
+        m_uniqueNotifier->setEnabled(false);
     m_sysTray.hide();
     QApplication::quit();
 }

@@ -7,6 +7,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -47,7 +48,8 @@ private:
     MenuRenderer m_renderer;
     QTimer m_tmrClip;
     QTimer m_tmrAutoSave;
-    QTimer m_uniqueTimer;
+    QSocketNotifier *m_uniqueNotifier = nullptr; // wakes on a second start
+    void pollHandOvers();
     QTimer m_trayRetry;
 };
 

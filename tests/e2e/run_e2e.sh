@@ -103,9 +103,13 @@ menu_is_open() { menus_open 1; }
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
 # Another program takes the clipboard with the text; returns once it owns it.
+# xclip serves the clipboard until another program takes it (the program itself,
+# when it rewrites the text at once), and then ends.
 copy_text() {
     printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1 &
-    wait_for 100 clipboard_is "$1" || fail "xclip did not take the clipboard"
+    local xclip_pid=$!
+    wait_for 100 bash -c "[ \"\$(timeout 5 xclip -o -selection clipboard 2>/dev/null)\" = \"\$1\" ] \
+        || ! kill -0 $xclip_pid 2>/dev/null" _ "$1" || fail "xclip did not take the clipboard"
 }
 
 # Waits until the file holds the text (a fixed string).
