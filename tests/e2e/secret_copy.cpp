@@ -1,26 +1,37 @@
-// Takes the clipboard as a password manager does: a plain text marked secret
-// with "x-kde-passwordManagerHint". Keeps it until killed, and says on standard
-// output each time another program asks for the mark, which only a clipboard
-// manager does.
-//   secret_copy TEXT
+// Takes the clipboard as another program does, and keeps it until killed:
+//   secret_copy TEXT            the text marked secret, as a password manager does
+//   secret_copy --plain TEXT    the text alone
+// Says on standard output when it took the clipboard and each time another
+// program asks for a format, with a monotonic clock in milliseconds: only a
+// clipboard manager asks for the mark, and the first request for the text after
+// taking the clipboard is when a watcher noticed the change.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr const char *kHint = "x-kde-passwordManagerHint";
 
-class SecretData : public QMimeData {
+double nowMs() {
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+class WatchedData : public QMimeData {
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override {
-        if (mimeType == kHint) {
-            std::printf("asked for the mark\n");
-            std::fflush(stdout);
-        }
+        if (mimeType == kHint)
+            std::printf("asked for the mark %.3f\n", nowMs());
+        else
+            std::printf("asked for %s %.3f\n", qPrintable(mimeType), nowMs());
+        std::fflush(stdout);
         return QMimeData::retrieveData(mimeType, type);
     }
 };
@@ -29,11 +40,15 @@ protected:
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
-    if (argc < 2)
+    const bool plain = argc > 2 && std::strcmp(argv[1], "--plain") == 0;
+    if (argc < 2 || (plain && argc < 3))
         return 2;
-    auto *data = new SecretData;
-    data->setText(QString::fromUtf8(argv[1]));
-    data->setData(kHint, "secret");
+    auto *data = new WatchedData;
+    data->setText(QString::fromUtf8(argv[plain ? 2 : 1]));
+    if (!plain)
+        data->setData(kHint, "secret");
+    std::printf("owned %.3f\n", nowMs());
+    std::fflush(stdout);
     QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     return QApplication::exec();
 }
