@@ -65,8 +65,7 @@ switches() {
 # with a 20 MB text on the clipboard owned by another program.
 idle_cost() {
     head -c $((20 * 1024 * 1024)) /dev/zero | tr '\0' 'a' | xclip -selection clipboard &
-    local xclip_pid=$!
-    sleep 3
+    sleep 10 # the change itself is handled first: a 20 MB text takes a while
     local c0 s0 c1 s1
     c0=$(cpu_ticks "$@"); s0=$(switches "$@")
     sleep "$idle_seconds"

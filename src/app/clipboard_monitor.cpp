@@ -39,6 +39,9 @@ void ClipboardMonitor::Start() {
 void ClipboardMonitor::tmrClipTimer() {
     m_notifier.RefreshFileNameCaption();
     m_document.CollectFinishedSave();
+    // What was read last time has been dealt with; a large text is not even copied.
+    if (!m_desktop.ClipboardMayHaveChanged())
+        return;
     const std::string text = m_desktop.ClipboardText();
     if (TrimView(text).empty() || text == m_lastClipText)
         return;

@@ -25,6 +25,9 @@ public:
 
     // The clipboard's plain text; the empty text when it holds none.
     virtual std::string ClipboardText() = 0;
+    // False only where the platform reports every change and none was reported
+    // since the last read: the clipboard holds what it held then.
+    virtual bool ClipboardMayHaveChanged() = 0;
     // Whether what the clipboard holds is marked secret by the program that put
     // it there (a password manager's "x-kde-passwordManagerHint" of "secret").
     virtual bool ClipboardIsSecret() = 0;

@@ -21,6 +21,7 @@ public:
 
     std::string ClipboardText() override;
     bool ClipboardIsSecret() override;
+    bool ClipboardMayHaveChanged() override { return !m_changesReported || m_changed; }
     void SetClipboardText(const std::string &text) override;
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;

@@ -32,6 +32,7 @@ public:
 
     std::string ClipboardText() override;
     bool ClipboardIsSecret() override;
+    bool ClipboardMayHaveChanged() override { return true; }
     void SetClipboardText(const std::string &text) override;
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;
