@@ -107,7 +107,7 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         m_lists.Remember(store);
         m_deletedGuids.clear();
         m_forceWrite = false;
-        markSaved(fileName);
+        markSaved(fileName, store.WrittenIdentity());
     }
     // After the write, so that a library created by this save is listed too.
     addRecentFile();
@@ -203,7 +203,7 @@ void LibraryDocument::saveInBackground() {
                                   WriteLibrary(store, snapshot);
                                   store.Flush();
                                   return PendingSave::Written {LibraryListsCache::ReadLists(store),
-                                                               FileIdentity::Of(fileName)};
+                                                               store.WrittenIdentity()};
                               });
     m_pending = std::move(pending);
 }
@@ -271,10 +271,10 @@ void LibraryDocument::makeCurrent(const std::string &fileName) {
     m_notifier.UpdateTrayHint(fileName);
 }
 
-void LibraryDocument::markSaved(const std::string &fileName) {
+void LibraryDocument::markSaved(const std::string &fileName, std::optional<FileIdentity> identity) {
     m_savedFile = fileName;
     m_savedGeneration = m_entries->Generation();
-    m_savedIdentity = FileIdentity::Of(fileName);
+    m_savedIdentity = identity ? identity : FileIdentity::Of(fileName);
 }
 
 void LibraryDocument::addRecentFile() {

@@ -106,7 +106,8 @@ private:
     bool fileAsSaved(const std::string &fileName) const;
     void makeCurrent(const std::string &fileName);
     void addRecentFile();
-    void markSaved(const std::string &fileName);
+    // The identity as the write left it, when known; else the file's now.
+    void markSaved(const std::string &fileName, std::optional<FileIdentity> identity = {});
 
     Desktop &m_desktop;
     AppSettings &m_settings;

@@ -54,6 +54,7 @@ struct IniStore::Data {
     std::string fileName;
     bool changed = false;
     MappedFile file; // the document's lines are views of these bytes
+    std::optional<FileIdentity> written;
     IniDocument document;
 };
 
@@ -200,6 +201,7 @@ void IniStore::Flush() {
     if (Damaged())
         throw IoError(d->fileName, kChangedWhileRead);
     file.commit();
+    d->written = file.Committed();
 }
 
 void IniStore::ReplaceCountedList(std::string_view section, const StringList &list) {
@@ -251,6 +253,10 @@ void IniStore::ClearChanged() {
 
 const std::string &IniStore::FileName() const {
     return d->fileName;
+}
+
+std::optional<FileIdentity> IniStore::WrittenIdentity() const {
+    return d->written;
 }
 
 bool IniStore::Damaged() const {

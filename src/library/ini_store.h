@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/file_identity.h"
 #include "util/function_ref.h"
 #include "util/text.h"
 
@@ -73,6 +74,9 @@ public:
     // Whether another program cut the file short while it was being read: what
     // was read is not the file, and must be neither used nor written back.
     bool Damaged() const;
+    // The identity of the file as the last Flush left it (nothing before one),
+    // taken before another program could change it.
+    std::optional<FileIdentity> WrittenIdentity() const;
     // The file text that Flush writes.
     std::string ToBytes() const;
 

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace fern {
@@ -150,8 +151,16 @@ void AtomicFile::commit() {
         discard();
         throw IoError(m_fileName, std::string(step) + ": " + ErrnoText(error));
     };
+    // The file's time from the fine clock: a program that rewrites the file in
+    // place later gets a time from the kernel's coarse clock, which differs even
+    // within the same tick, so its change never hides behind the same identity.
+    timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    ::futimens(m_fd.get(), times);
     if (::fsync(m_fd.get()) != 0)
         fail("cannot flush to disk");
+    m_committed = FileIdentity::OfDescriptor(m_fd.get());
     // The temporary file stays owner-only until it is the target: a copy left by
     // a kill before the rename is readable by nobody else.
     if (::rename(m_tempName.c_str(), m_target.c_str()) != 0)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "util/file_identity.h"
 #include "util/unique_fd.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     void open();
     void write(std::string_view data);
     void commit();
+    // The identity of the file as this write left it, taken before anyone else
+    // could change it; nothing before a commit.
+    const std::optional<FileIdentity> &Committed() const { return m_committed; }
 
     // open, write and commit in one go.
     static void WriteAll(const std::string &fileName, std::string_view data);
@@ -40,6 +45,7 @@ private:
     unsigned m_mode = 0600;
     bool m_targetExists = false;
     std::vector<char> m_buffer;
+    std::optional<FileIdentity> m_committed;
     size_t m_used = 0;
 };
 

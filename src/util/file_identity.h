@@ -18,6 +18,8 @@ struct FileIdentity {
 
     // Nothing when the name is empty or names no regular file.
     [[nodiscard]] static std::optional<FileIdentity> Of(const std::string &fileName);
+    // The identity of an open file.
+    [[nodiscard]] static std::optional<FileIdentity> OfDescriptor(int fd);
 };
 
 } // namespace fern
