@@ -2,10 +2,10 @@
 
 #include "dialogs/desktop.h"
 #include "dialogs/list_manager.h"
+#include "dialogs/text_file_choice.h"
 #include "library/ini_store.h"
 #include "util/io_error.h"
 #include "util/paths.h"
-#include "util/text_file.h"
 
 namespace fern {
 namespace {
@@ -66,15 +66,7 @@ bool EntryEditor::ToolButton1Click() {
 }
 
 std::optional<std::string> EntryEditor::ToolButton2Click() {
-    const auto chosen = m_desktop.ChooseFileToOpen("", "Plain Text Files|*.txt");
-    if (!chosen)
-        return std::nullopt;
-    try {
-        return WithPlatformLineBreaks(ReadTextFile(*chosen));
-    } catch (const IoError &error) {
-        m_desktop.ShowWarning("fernNest", error.what());
-        return std::nullopt;
-    }
+    return ChooseTextFile(m_desktop, "Plain Text Files|*.txt");
 }
 
 std::optional<std::string> EntryEditor::ToolButton8Click() {

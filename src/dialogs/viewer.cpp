@@ -1,6 +1,7 @@
 #include "dialogs/viewer.h"
 
 #include "dialogs/desktop.h"
+#include "dialogs/text_file_choice.h"
 #include "util/io_error.h"
 #include "util/text.h"
 #include "util/text_file.h"
@@ -22,15 +23,7 @@ bool Viewer::ToolButton1Click() {
 }
 
 std::optional<std::string> Viewer::ToolButton2Click() {
-    const auto chosen = m_desktop.ChooseFileToOpen("", kFilter);
-    if (!chosen)
-        return std::nullopt;
-    try {
-        return WithPlatformLineBreaks(ReadTextFile(*chosen));
-    } catch (const IoError &error) {
-        m_desktop.ShowWarning("fernNest", error.what());
-        return std::nullopt;
-    }
+    return ChooseTextFile(m_desktop, kFilter);
 }
 
 void Viewer::ToolButton4Click() {
