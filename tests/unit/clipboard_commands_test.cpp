@@ -3,7 +3,7 @@
 #include "dialogs/list_manager.h"
 #include "dialogs/viewer.h"
 #include "fake_desktop.h"
-#include "test_support.h"
+#include "program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +16,14 @@ using test::ScopedEnv;
 using test::TempDir;
 using test::WriteWholeFile;
 
-class ClipboardCommandsTest : public testing::Test {
+class ClipboardCommandsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
-                       "[Options]\r\nNotify=0\r\nCatcher=0\r\n"
-                       "[URLList]\r\nCount=1\r\n1=http://a.org\r\n");
+        writeConfiguration("[Options]\r\nNotify=0\r\nCatcher=0\r\n"
+                           "[URLList]\r\nCount=1\r\n1=http://a.org\r\n");
         main.FormCreate({});
         desktop.ClearLog();
     }
-    void copy(const std::string &text) {
-        desktop.clipboard = text;
-        main.tmrClipTimer();
-    }
-
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
 };
 
 TEST_F(ClipboardCommandsTest, HistoryItemPutsTheSlotTextWhichThePollRecords) {

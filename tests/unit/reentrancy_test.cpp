@@ -8,7 +8,7 @@
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
-#include "test_support.h"
+#include "program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -37,27 +37,16 @@ int listedEntries(const std::string &file) {
     return IniStore(file).ReadInteger("Contents", "Count", -1);
 }
 
-class ReentrancyTest : public testing::Test {
+class ReentrancyTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
-                       "[Options]\r\nNotify=0\r\nSaveURLS=0\r\n[Keywords]\r\nCount=1\r\n"
-                       "1=invoice\r\n");
+        writeConfiguration("[Options]\r\nNotify=0\r\nSaveURLS=0\r\n[Keywords]\r\nCount=1\r\n"
+                           "1=invoice\r\n");
         WriteWholeFile(first, libraryText(3, 3));
         main.FormCreate({first});
     }
-    void copy(const std::string &text) {
-        desktop.clipboard = text;
-        main.tmrClipTimer();
-    }
 
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
     std::string first = home.file("first.fernNest");
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
 };
 
 TEST_F(ReentrancyTest, TickInALoadsWarningSavesTheWholeNewLibrary) {

@@ -3,7 +3,7 @@
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
-#include "test_support.h"
+#include "program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ constexpr const char *kLibraryText
       "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n"
       "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n";
 
-class TfrmMainTest : public testing::Test {
+class TfrmMainTest : public test::ProgramTest {
 protected:
     std::string configDir() const { return home.file("config") + "/Fern/"; }
     std::string configFile() const { return configDir() + "fernNest.cfg"; }
@@ -46,17 +46,6 @@ protected:
         ReadCountedList(config, "MRU", list, "");
         return list;
     }
-    // A tick that finds the given text on the clipboard.
-    void copy(const std::string &text) {
-        desktop.clipboard = text;
-        main.tmrClipTimer();
-    }
-
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
 };
 
 TEST_F(TfrmMainTest, FirstRunTakesEveryDefault) {

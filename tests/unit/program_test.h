@@ -1,0 +1,38 @@
+#pragma once
+
+// The program in a home folder of its own (its configuration under home/config),
+// a scripted desktop and the main object: the fixture that tests of commands and
+// ticks derive from.
+
+#include "app/tfrm_main.h"
+#include "fake_desktop.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fern::test {
+
+class ProgramTest : public testing::Test {
+protected:
+    // A tick that finds the text on the clipboard.
+    void copy(const std::string &text) {
+        desktop.clipboard = text;
+        main.tmrClipTimer();
+    }
+    // Replaces the configuration file, making its folder first.
+    void writeConfiguration(const std::string &text) {
+        std::filesystem::create_directories(home.file("config/Fern"));
+        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), text);
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv {"HOME", home.path()};
+    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
+} // namespace fern::test
