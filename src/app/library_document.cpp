@@ -173,6 +173,30 @@ const LibraryLists &LibraryDocument::Lists() {
     return m_lists.Get(m_settings.LibraryFileName);
 }
 
+void LibraryDocument::ChangeLibrary(FunctionRef<void(IniStore &)> step) {
+    finishPendingSave();
+    if (m_settings.LibraryFileName.empty()) {
+        IniStore none("");
+        step(none);
+        return;
+    }
+    const std::string fileName = FullPath(m_settings.LibraryFileName);
+    // The entries in the file stay what they were, so a file that held this
+    // table's last save still does afterwards.
+    const bool asSaved = fileAsSaved(fileName);
+    IniStore store(fileName);
+    step(store);
+    // What was read may be cut short; it must then be neither used nor written.
+    if (store.Damaged())
+        throw IoError(fileName, "another program changed the file while it was being read");
+    if (!store.Changed())
+        return;
+    store.Flush();
+    m_lists.Remember(store);
+    if (asSaved)
+        m_savedIdentity = store.WrittenIdentity();
+}
+
 bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
     return fileName == m_savedFile && m_savedIdentity && !m_forceWrite
         && FileIdentity::Of(fileName) == m_savedIdentity;

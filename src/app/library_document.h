@@ -81,6 +81,12 @@ public:
     // The current file's auto change rules and custom tags; IoError when the file
     // exists but cannot be read.
     const LibraryLists &Lists();
+    // Runs the step on a store opened on the current file, then writes what it
+    // changed there, after any save under way. The dialogs that keep the tags and
+    // rules in the file go through here, so they never write entries at all, and
+    // the entries' saves go on writing only their changes. With no current file
+    // the step sees an empty store that never writes. Raises IoError.
+    void ChangeLibrary(FunctionRef<void(IniStore &)> step);
 
 private:
     // A save under way on its own thread.

@@ -37,7 +37,9 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_launcher(desktop)
     , m_entryCommands({desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion,
                        m_monitor, m_launcher})
-    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher) { }
+    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher)
+    , m_toolCommands({desktop, m_settings, m_lists, m_document, m_notifier, m_expansion, m_monitor,
+                      [this] { editKeywords(); }, [this] { editURLs(); }}) { }
 
 TfrmMain::~TfrmMain() = default;
 
@@ -233,11 +235,35 @@ void TfrmMain::actToolsCategoryManagerExecute() {
 }
 
 void TfrmMain::actToolsKeywordEditorExecute() {
-    runCommand([this] { EditList(m_desktop, "fernNest :: Keyword Manager", &m_lists.Keywords); });
+    runCommand([this] { editKeywords(); });
 }
 
 void TfrmMain::actURLManagerExecute() {
-    runCommand([this] { EditList(m_desktop, "fernNest :: URL Manager", &m_lists.URLList); });
+    runCommand([this] { editURLs(); });
+}
+
+void TfrmMain::editKeywords() {
+    EditList(m_desktop, "fernNest :: Keyword Manager", &m_lists.Keywords);
+}
+
+void TfrmMain::editURLs() {
+    EditList(m_desktop, "fernNest :: URL Manager", &m_lists.URLList);
+}
+
+void TfrmMain::actToolsSearchExecute() {
+    runCommand([this] { m_toolCommands.actToolsSearchExecute(); });
+}
+
+void TfrmMain::actSettingsDialogExecute() {
+    runCommand([this] { m_toolCommands.actSettingsDialogExecute(); });
+}
+
+void TfrmMain::actToolsMojoExecute() {
+    runCommand([this] { m_toolCommands.actToolsMojoExecute(); });
+}
+
+void TfrmMain::actToolsAutoChangeExecute() {
+    runCommand([this] { m_toolCommands.actToolsAutoChangeExecute(); });
 }
 
 void TfrmMain::runCommand(std::function<void()> command) {

@@ -8,6 +8,7 @@
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
 #include "app/program_launcher.h"
+#include "app/tool_commands.h"
 #include "library/app_settings.h"
 #include "tray/menu_item.h"
 #include "util/date_time.h"
@@ -95,6 +96,12 @@ public:
     void actToolsKeywordEditorExecute();
     void actURLManagerExecute();
 
+    // The search, the settings dialog and the editors of the library's tags and rules.
+    void actToolsSearchExecute();
+    void actSettingsDialogExecute();
+    void actToolsMojoExecute();
+    void actToolsAutoChangeExecute();
+
     // Read-only views of the state, for the shell and for tests.
     const AppSettings &Settings() const { return m_settings; }
     const ConfigLists &Lists() const { return m_lists; }
@@ -108,6 +115,9 @@ private:
     // meanwhile waits until it has ended, so no command meets another half-done.
     void runCommand(std::function<void()> command);
     void runWaitingCommands();
+    // The list managers' work, also reached from the settings dialog's Tools page.
+    void editKeywords();
+    void editURLs();
 
     Desktop &m_desktop;
     DateTimeFormats m_formats;
@@ -121,6 +131,7 @@ private:
     ProgramLauncher m_launcher;
     EntryCommands m_entryCommands;
     ClipboardCommands m_clipboardCommands;
+    ToolCommands m_toolCommands;
     bool m_busy = false;
     std::deque<std::function<void()>> m_waiting;
 };

@@ -82,6 +82,14 @@ void TfrmMain::RunMenuCommand(const MenuItem &item) {
         return actToolsKeywordEditorExecute();
     case MenuCommand::URLManager:
         return actURLManagerExecute();
+    case MenuCommand::ToolsSearch:
+        return actToolsSearchExecute();
+    case MenuCommand::ToolsMojo:
+        return actToolsMojoExecute();
+    case MenuCommand::ToolsAutoChange:
+        return actToolsAutoChangeExecute();
+    case MenuCommand::SettingsDialog:
+        return actSettingsDialogExecute();
     default:
         // Exit is the shell's; the items of commands still to come are disabled.
         break;

@@ -10,9 +10,14 @@
 
 namespace fern {
 
+class AutoChangeManager;
 class EntryEditor;
 class ListManager;
+class MojoTagEditor;
+class SearchResults;
+class SettingsEditor;
 class Viewer;
+struct SearchQuery;
 
 // Modal results as the product compares them.
 enum ModalResult : int { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -80,6 +85,12 @@ public:
     virtual int RunEntryEditor(EntryEditor &editor) = 0;
     virtual int RunListManager(ListManager &manager) = 0;
     virtual int RunViewer(Viewer &viewer) = 0;
+    // The search's query dialog edits the query in place only on OK.
+    virtual int RunSearchQuery(SearchQuery &query) = 0;
+    virtual int RunSearchResults(SearchResults &results) = 0;
+    virtual int RunSettings(SettingsEditor &editor) = 0;
+    virtual int RunMojoTagEditor(MojoTagEditor &editor) = 0;
+    virtual int RunAutoChangeManager(AutoChangeManager &manager) = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).
     virtual void ProcessEvents() = 0;

@@ -19,4 +19,18 @@ std::optional<std::string> ChooseTextFile(Desktop &desktop, const std::string &f
     }
 }
 
+std::optional<std::string> SaveTextFileAs(Desktop &desktop, const std::string &folder,
+                                          const std::string &filter, const std::string &text) {
+    const auto chosen = desktop.ChooseFileToSave(folder, filter, ".txt");
+    if (!chosen)
+        return std::nullopt;
+    try {
+        WriteTextFile(*chosen, text);
+    } catch (const IoError &error) {
+        desktop.ShowWarning("fernNest", error.what());
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 } // namespace fern

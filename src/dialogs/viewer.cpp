@@ -2,9 +2,7 @@
 
 #include "dialogs/desktop.h"
 #include "dialogs/text_file_choice.h"
-#include "util/io_error.h"
 #include "util/text.h"
-#include "util/text_file.h"
 
 namespace fern {
 namespace {
@@ -27,14 +25,7 @@ std::optional<std::string> Viewer::ToolButton2Click() {
 }
 
 void Viewer::ToolButton4Click() {
-    const auto chosen = m_desktop.ChooseFileToSave("", kFilter, ".txt");
-    if (!chosen)
-        return;
-    try {
-        WriteTextFile(*chosen, WithPlatformLineBreaks(text));
-    } catch (const IoError &error) {
-        m_desktop.ShowWarning("fernNest", error.what());
-    }
+    SaveTextFileAs(m_desktop, "", kFilter, WithPlatformLineBreaks(text));
 }
 
 } // namespace fern

@@ -3,7 +3,11 @@
 #include "shell/dialogs/ask_dialog.h"
 #include "shell/dialogs/entry_dialog.h"
 #include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/auto_change_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
+#include "shell/dialogs/mojo_dialog.h"
+#include "shell/dialogs/search_dialogs.h"
+#include "shell/dialogs/settings_dialog.h"
 #include "shell/dialogs/viewer_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/utf8.h"
@@ -153,6 +157,31 @@ int QtDesktop::RunListManager(ListManager &manager) {
 
 int QtDesktop::RunViewer(Viewer &viewer) {
     TfrmDLGView dialog(viewer);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunSearchQuery(SearchQuery &query) {
+    TfrmDLGDoSearch dialog(query);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunSearchResults(SearchResults &results) {
+    TfrmDLGSearchResults dialog(results);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunSettings(SettingsEditor &editor) {
+    TfrmDLGSettings dialog(editor);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
+    TfrmDLGMojo dialog(editor);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
+    TfrmDLGAutoChange dialog(manager);
     return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
 }
 

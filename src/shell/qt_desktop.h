@@ -43,6 +43,11 @@ public:
     int RunEntryEditor(EntryEditor &editor) override;
     int RunListManager(ListManager &manager) override;
     int RunViewer(Viewer &viewer) override;
+    int RunSearchQuery(SearchQuery &query) override;
+    int RunSearchResults(SearchResults &results) override;
+    int RunSettings(SettingsEditor &editor) override;
+    int RunMojoTagEditor(MojoTagEditor &editor) override;
+    int RunAutoChangeManager(AutoChangeManager &manager) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 

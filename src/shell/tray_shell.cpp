@@ -78,11 +78,7 @@ void TrayShell::Start() {
         });
     }
     m_tmrClip.start();
-    const int autoSave = m_main.Settings().AutoSaveInterval;
-    if (autoSave > 0) {
-        m_tmrAutoSave.setInterval(autoSave);
-        m_tmrAutoSave.start();
-    }
+    followAutoSaveInterval();
     if (m_uniqueNotifier)
         m_uniqueNotifier->setEnabled(true);
 }
@@ -115,6 +111,18 @@ void TrayShell::guard(const std::function<void()> &command) {
     } catch (const std::exception &error) {
         m_desktop.ShowWarning("fernNest", error.what());
     }
+    // The settings dialog may have changed the interval: it applies at once.
+    followAutoSaveInterval();
+}
+
+void TrayShell::followAutoSaveInterval() {
+    const int interval = m_main.Settings().AutoSaveInterval;
+    if (interval <= 0) {
+        m_tmrAutoSave.stop();
+        return;
+    }
+    if (!m_tmrAutoSave.isActive() || m_tmrAutoSave.interval() != interval)
+        m_tmrAutoSave.start(interval);
 }
 
 void TrayShell::guardTick(const char *kind, const std::function<void()> &tick) {

@@ -38,6 +38,8 @@ private:
     void chosen(const MenuItem &item);
     void exitProgram();
     void showTrayIcon();
+    // Keeps the auto-save timer at the interval the options hold now.
+    void followAutoSaveInterval();
 
     StringList m_parameters;
     std::unique_ptr<SingleInstance> m_instance;

@@ -152,6 +152,31 @@ int FakeDesktop::RunViewer(Viewer &viewer) {
     return runDialog(viewers, viewer, "viewer");
 }
 
+int FakeDesktop::RunSearchQuery(SearchQuery &query) {
+    log.push_back("RunSearchQuery");
+    return runDialog(searchQueries, query, "search query");
+}
+
+int FakeDesktop::RunSearchResults(SearchResults &results) {
+    log.push_back("RunSearchResults");
+    return runDialog(searchResults, results, "search results");
+}
+
+int FakeDesktop::RunSettings(SettingsEditor &editor) {
+    log.push_back("RunSettings");
+    return runDialog(settingsEditors, editor, "settings");
+}
+
+int FakeDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
+    log.push_back("RunMojoTagEditor");
+    return runDialog(mojoEditors, editor, "Mojo tag editor");
+}
+
+int FakeDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
+    log.push_back("RunAutoChangeManager");
+    return runDialog(autoChangeManagers, manager, "auto change manager");
+}
+
 void FakeDesktop::ProcessEvents() {
     log.push_back("ProcessEvents");
     if (onProcessEvents)

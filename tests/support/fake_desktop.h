@@ -54,6 +54,11 @@ public:
     int RunEntryEditor(EntryEditor &editor) override;
     int RunListManager(ListManager &manager) override;
     int RunViewer(Viewer &viewer) override;
+    int RunSearchQuery(SearchQuery &query) override;
+    int RunSearchResults(SearchResults &results) override;
+    int RunSettings(SettingsEditor &editor) override;
+    int RunMojoTagEditor(MojoTagEditor &editor) override;
+    int RunAutoChangeManager(AutoChangeManager &manager) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 
@@ -83,6 +88,11 @@ public:
     std::deque<std::function<int(EntryEditor &)>> entryEditors;
     std::deque<std::function<int(ListManager &)>> listManagers;
     std::deque<std::function<int(Viewer &)>> viewers;
+    std::deque<std::function<int(SearchQuery &)>> searchQueries;
+    std::deque<std::function<int(SearchResults &)>> searchResults;
+    std::deque<std::function<int(SettingsEditor &)>> settingsEditors;
+    std::deque<std::function<int(MojoTagEditor &)>> mojoEditors;
+    std::deque<std::function<int(AutoChangeManager &)>> autoChangeManagers;
     TimePoint now;
     // Called while a warning or question is "open", as a modal loop would deliver
     // events, and while a balloon shows.

@@ -122,11 +122,8 @@ TEST_F(TrayMenuTest, ToolsWithoutTheirDialogYetAreDisabled) {
     for (const MenuItem &item : tools.children) {
         if (item.IsSeparator())
             continue;
-        const bool pending = item.command == MenuCommand::ToolsSearch
-            || item.command == MenuCommand::ToolsMojo
-            || item.command == MenuCommand::ToolsAutoChange
-            || item.command == MenuCommand::SettingsDialog
-            || item.command == MenuCommand::HelpContents || item.command == MenuCommand::HelpAbout;
+        const bool pending
+            = item.command == MenuCommand::HelpContents || item.command == MenuCommand::HelpAbout;
         EXPECT_EQ(item.enabled, !pending) << item.caption;
     }
 }

@@ -2,6 +2,7 @@
 #include "shell/utf8.h"
 
 #include "dialogs/entry_editor.h"
+#include "shell/dialogs/dialog_parts.h"
 #include "shell/dialogs/tool_icons.h"
 
 #include <QApplication>
@@ -21,18 +22,6 @@ namespace fern {
 namespace {
 
 constexpr int kRefreshMilliseconds = 250;
-
-QLabel *rowLabel(const QString &text, bool underlined, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedWidth(129);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setUnderline(underlined);
-    label->setFont(font);
-    return label;
-}
 
 QToolButton *flatButton(const char *name, const QIcon &icon, const QString &hint, QWidget *parent) {
     auto *button = new QToolButton(parent);
@@ -59,7 +48,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     m_title->setPlaceholderText("Enter an entry title (Required)");
     connect(m_title, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_editor.title = toUtf8(text); });
-    grid->addWidget(rowLabel("Title : ", true, this), 0, 0);
+    grid->addWidget(RowLabel("Title : ", 129, this, true), 0, 0);
     grid->addWidget(m_title, 0, 1);
 
     m_category = new QComboBox(this);
@@ -84,7 +73,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     categoryRow->addWidget(m_category, 1);
     categoryRow->addWidget(clear);
     categoryRow->addWidget(manage);
-    grid->addWidget(rowLabel("Category : ", false, this), 1, 0);
+    grid->addWidget(RowLabel("Category : ", 129, this), 1, 0);
     grid->addLayout(categoryRow, 1, 1);
 
     m_tags = new QLineEdit(fromUtf8(editor.Tags()), this);
@@ -96,7 +85,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
         m_tags->setText(fromUtf8(m_editor.Tags()));
         m_tags->setCursorPosition(caret);
     });
-    grid->addWidget(rowLabel("Tags : ", false, this), 2, 0);
+    grid->addWidget(RowLabel("Tags : ", 129, this), 2, 0);
     grid->addWidget(m_tags, 2, 1);
 
     m_text = new QPlainTextEdit(this);
@@ -109,7 +98,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     buildToolBar(this, toolRow);
     entryColumn->addLayout(toolRow);
     entryColumn->addWidget(m_text, 1);
-    grid->addWidget(rowLabel("Entry : ", false, this), 3, 0, Qt::AlignTop);
+    grid->addWidget(RowLabel("Entry : ", 129, this), 3, 0, Qt::AlignTop);
     grid->addLayout(entryColumn, 3, 1);
     grid->setRowStretch(3, 1);
 

@@ -1,0 +1,124 @@
+#include "app/tool_commands.h"
+
+#include "app/clipboard_monitor.h"
+#include "app/library_document.h"
+#include "app/mojo_expansion.h"
+#include "app/notifier.h"
+#include "dialogs/auto_change_manager.h"
+#include "dialogs/desktop.h"
+#include "dialogs/mojo_tag_editor.h"
+#include "dialogs/search_results.h"
+#include "dialogs/settings_editor.h"
+#include "dialogs/text_file_choice.h"
+#include "library/app_settings.h"
+#include "library/entry_search.h"
+#include "library/entry_table.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "util/paths.h"
+
+namespace fern {
+namespace {
+
+constexpr const char *kTitle = "fernNest";
+
+} // namespace
+
+ToolCommands::ToolCommands(Parts parts)
+    : m_(std::move(parts)) { }
+
+void ToolCommands::actToolsSearchExecute() {
+    SearchQuery query {m_.settings.LastSearch, m_.settings.SearchCaseSensitive,
+                       m_.settings.Field_Title, m_.settings.Field_Tag, m_.settings.Field_Content};
+    if (m_.desktop.RunSearchQuery(query) != mrOK)
+        return;
+    m_.settings.LastSearch = query.term;
+    m_.settings.SearchCaseSensitive = query.caseSensitive;
+    m_.settings.Field_Title = query.title;
+    m_.settings.Field_Tag = query.tags;
+    m_.settings.Field_Content = query.content;
+
+    const EntryTable &entries = m_.document.Entries();
+    std::vector<SearchResults::Row> rows;
+    for (const int slot : SearchEntries(entries, query)) {
+        const ClipEntry &entry = entries[slot];
+        rows.push_back({slot, std::to_string(slot), std::string(entry.Title()),
+                        std::string(entry.Category()), std::string(entry.Tags())});
+    }
+    if (rows.empty()) {
+        m_.desktop.ShowWarning(kTitle, "This search yielded no results!");
+        return;
+    }
+    const std::string caption = "fernNest :: ["
+        + FormatThousands(static_cast<int32_t>(rows.size())) + "] Search Results";
+    SearchResults results(
+        caption, std::move(rows),
+        [this](int slot, const std::string &title) { copyFound(slot, title); },
+        [this](int slot, const std::string &title) { exportFound(slot, title); });
+    m_.desktop.RunSearchResults(results);
+}
+
+std::optional<std::string> ToolCommands::expandedText(int slot) {
+    // The list is a snapshot; the entry may have gone since.
+    if (slot < 0 || slot >= EntryTable::kSlotCount || !m_.document.Entries()[slot].InUse())
+        return std::nullopt;
+    return m_.expansion.Expand(m_.document.Entries()[slot].Clip().Text());
+}
+
+void ToolCommands::copyFound(int slot, const std::string &title) {
+    const auto text = expandedText(slot);
+    if (!text)
+        return;
+    // Not trimmed: the copy is the entry's text with its final line break.
+    m_.monitor.SetClipboardUnrecorded(*text);
+    m_.notifier.ShowNotifier(kTitle, title + "\n\rCopied to clipboard.");
+}
+
+void ToolCommands::exportFound(int slot, const std::string &title) {
+    const auto text = expandedText(slot);
+    if (!text)
+        return;
+    // Every line, the last included, ends with the platform's line break.
+    if (SaveTextFileAs(m_.desktop, "", "Plain Text Files|*.txt;*.lst", JoinLines(TextLines(*text))))
+        m_.notifier.ShowNotifier(kTitle, title + "\n\r - Exported to File.");
+}
+
+void ToolCommands::actSettingsDialogExecute() {
+    StringList recent;
+    {
+        const IniStore config(m_.settings.ConfigFile);
+        ReadCountedList(config, "MRU", recent, "");
+    }
+    SettingsEditor editor(m_.desktop, m_.settings, m_.lists.Categories, std::move(recent),
+                          {m_.keywordManager, [this] { actToolsAutoChangeExecute(); },
+                           [this] { actToolsMojoExecute(); }, m_.urlManager});
+    if (m_.desktop.RunSettings(editor) != mrOK)
+        return;
+    editor.ApplyTo(m_.settings, m_.lists.Categories);
+    WriteSettingsDialogConfig(m_.settings.ConfigFile, m_.settings, m_.lists, editor.recentFiles);
+}
+
+void ToolCommands::actToolsMojoExecute() {
+    MojoTagEditor editor(
+        m_.desktop,
+        [this](FunctionRef<void(IniStore &)> step) { m_.document.ChangeLibrary(step); },
+        m_.settings.MojoWidth);
+    editor.FormCreate();
+    if (m_.desktop.RunMojoTagEditor(editor) == mrOK)
+        m_.settings.MojoWidth = editor.width;
+}
+
+void ToolCommands::actToolsAutoChangeExecute() {
+    StringList stored;
+    m_.document.ChangeLibrary(
+        [&stored](IniStore &store) { ReadCountedList(store, "AutoChange", stored, ""); });
+    AutoChangeManager manager(m_.desktop, stored);
+    if (m_.desktop.RunAutoChangeManager(manager) != mrOK)
+        return;
+    // Only the rules change: whatever else reached the file meanwhile stays.
+    const StringList rules = manager.Stored();
+    m_.document.ChangeLibrary(
+        [&rules](IniStore &store) { WriteCountedList(store, "AutoChange", rules); });
+}
+
+} // namespace fern

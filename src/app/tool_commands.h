@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fern {
+
+class ClipboardMonitor;
+class Desktop;
+class LibraryDocument;
+class MojoExpansion;
+class Notifier;
+class SearchResults;
+struct AppSettings;
+struct ConfigLists;
+
+// The Tools commands with dialogs of their own: the search, the settings, and
+// the editors of the library's custom Mojo tags and auto change rules.
+class ToolCommands {
+public:
+    struct Parts {
+        Desktop &desktop;
+        AppSettings &settings;
+        ConfigLists &lists;
+        LibraryDocument &document;
+        Notifier &notifier;
+        MojoExpansion &expansion;
+        ClipboardMonitor &monitor;
+        // The list managers the settings dialog's Tools page opens.
+        std::function<void()> keywordManager;
+        std::function<void()> urlManager;
+    };
+    explicit ToolCommands(Parts parts);
+
+    void actToolsSearchExecute();
+    void actSettingsDialogExecute();
+    void actToolsMojoExecute();
+    void actToolsAutoChangeExecute();
+
+private:
+    // The result list's commands on the entry of a slot, read when used.
+    void copyFound(int slot, const std::string &title);
+    void exportFound(int slot, const std::string &title);
+    // The entry's text, expanded; nothing when the slot was emptied meanwhile.
+    std::optional<std::string> expandedText(int slot);
+
+    Parts m_;
+};
+
+} // namespace fern

@@ -1,0 +1,110 @@
+#include "dialogs/auto_change_manager.h"
+
+#include "dialogs/desktop.h"
+
+#include <algorithm>
+
+namespace fern {
+namespace {
+
+bool lessIgnoringCase(const std::string &a, const std::string &b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiUpperChar(x) < AsciiUpperChar(y);
+    });
+}
+
+} // namespace
+
+AutoChangeManager::AutoChangeManager(Desktop &desktop, const StringList &stored)
+    : m_desktop(desktop) {
+    for (const std::string &item : stored) {
+        if (auto rule = ParseAutoChangeRule(item))
+            rows.push_back(std::move(*rule));
+    }
+}
+
+std::optional<std::string> AutoChangeManager::WhyNotARule(const std::string &from,
+                                                          const std::string &to) {
+    for (const std::string *text : {&from, &to}) {
+        if (text->find_first_of("|\r\n") != std::string::npos)
+            return "\"" + *text
+                + "\" cannot be part of a rule: the texts of a rule cannot hold \"|\" or a line "
+                  "break.";
+    }
+    return std::nullopt;
+}
+
+bool AutoChangeManager::storable() {
+    if (const auto why = WhyNotARule(from, to)) {
+        m_desktop.ShowWarning("fernNest", *why);
+        return false;
+    }
+    return true;
+}
+
+bool AutoChangeManager::btnAddClick() {
+    if (TrimView(from).empty() || TrimView(to).empty() || !storable())
+        return false;
+    rows.push_back({from, to});
+    from.clear();
+    to.clear();
+    return true;
+}
+
+void AutoChangeManager::btnEditClick(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= rows.size())
+        return;
+    from = rows[row].find;
+    to = rows[row].replacement;
+}
+
+bool AutoChangeManager::btnSaveClick(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= rows.size() || !storable())
+        return false;
+    rows[row] = {from, to};
+    from.clear();
+    to.clear();
+    return true;
+}
+
+void AutoChangeManager::btnDeleteClick(const std::vector<int> &selected) {
+    const std::string question = "Okay to delete ["
+        + FormatThousands(static_cast<int32_t>(selected.size())) + "] items?";
+    if (m_desktop.AskQuestion(question) == mrNo)
+        return;
+    std::vector<int> sorted = selected;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const int row : sorted) {
+        if (row >= 0 && static_cast<size_t>(row) < rows.size())
+            rows.erase(rows.begin() + row);
+    }
+}
+
+void AutoChangeManager::btnClearClick() {
+    const std::string question = "Okay to clear all ["
+        + FormatThousands(static_cast<int32_t>(rows.size())) + "] entries?";
+    if (m_desktop.AskQuestion(question) != mrNo)
+        rows.clear();
+}
+
+void AutoChangeManager::Sort(Column column, bool ascending) {
+    auto text = [column](const AutoChangeRule &rule) -> const std::string & {
+        return column == ChangeFrom ? rule.find : rule.replacement;
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&text, ascending](const AutoChangeRule &a, const AutoChangeRule &b) {
+                         return ascending ? lessIgnoringCase(text(a), text(b))
+                                          : lessIgnoringCase(text(b), text(a));
+                     });
+}
+
+StringList AutoChangeManager::Stored() const {
+    StringList items;
+    items.reserve(rows.size());
+    for (const AutoChangeRule &rule : rows)
+        items.push_back(rule.find + "|" + rule.replacement + "|||");
+    return items;
+}
+
+} // namespace fern

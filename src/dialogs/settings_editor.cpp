@@ -1,0 +1,157 @@
+#include "dialogs/settings_editor.h"
+
+#include "dialogs/desktop.h"
+#include "library/ini_lists.h"
+#include "library/ini_store.h"
+#include "util/paths.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace fern {
+namespace {
+
+constexpr int32_t kMillisecondsPerMinute = 60000;
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return AsciiUpperChar(x) == AsciiUpperChar(y); });
+}
+
+bool valid(const StringList &list, int row) {
+    return row >= 0 && static_cast<size_t>(row) < list.size();
+}
+
+std::string countOf(size_t count) {
+    return FormatThousands(static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)));
+}
+
+} // namespace
+
+SettingsEditor::SettingsEditor(Desktop &desktop, const AppSettings &settings,
+                               StringList categoryItems, StringList recentItems, Tools tools)
+    : options(settings)
+    , categories(std::move(categoryItems))
+    , recentFiles(std::move(recentItems))
+    , m_desktop(desktop)
+    , m_tools(std::move(tools)) {
+    options.LastDir = AddTrailingBackslash(settings.LastDir);
+    // The box holds whole minutes within its range, whatever the file said.
+    autoSaveMinutes = std::clamp(settings.AutoSaveInterval / kMillisecondsPerMinute, kMinMinutes,
+                                 kMaxMinutes);
+}
+
+void SettingsEditor::run(const std::function<void()> &command) {
+    if (!command)
+        return;
+    try {
+        command();
+    } catch (const std::exception &error) {
+        m_desktop.ShowWarning("fernNest", error.what());
+    }
+}
+
+bool SettingsEditor::confirmed(const std::string &question) {
+    return m_desktop.AskQuestion(question) != mrNo;
+}
+
+void SettingsEditor::removeRows(StringList &list, const std::vector<int> &rows) {
+    std::vector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const int row : sorted) {
+        if (valid(list, row))
+            list.erase(list.begin() + row);
+    }
+}
+
+void SettingsEditor::btnCatAddClick() {
+    if (categoryText.empty())
+        return;
+    const bool known = std::any_of(categories.begin(), categories.end(), [this](const auto &item) {
+        return equalIgnoringCase(item, categoryText);
+    });
+    if (!known)
+        categories.push_back(categoryText);
+    categoryText.clear();
+}
+
+void SettingsEditor::btnCatEditClick(int current) {
+    if (valid(categories, current))
+        categoryText = categories[current];
+}
+
+void SettingsEditor::btnCatSaveClick(int current) {
+    if (!valid(categories, current) || categoryText.empty())
+        return;
+    categories[current] = categoryText;
+    categoryText.clear();
+}
+
+void SettingsEditor::btnCatDeleteClick(const std::vector<int> &selected) {
+    if (confirmed("Okay to delete [" + countOf(selected.size()) + "] items?"))
+        removeRows(categories, selected);
+}
+
+void SettingsEditor::btnCatClearClick() {
+    if (confirmed("Okay to clear [" + countOf(categories.size()) + "] items?"))
+        categories.clear();
+}
+
+void SettingsEditor::btnMRUAddClick() {
+    const auto chosen = m_desktop.ChooseFileToOpen("", "fernNest Files|*.fernNest");
+    if (chosen)
+        recentFiles.insert(recentFiles.begin(), *chosen);
+}
+
+void SettingsEditor::btnMRUClearClick() {
+    if (confirmed("Clear MRU List?"))
+        recentFiles.clear();
+}
+
+void SettingsEditor::btnMRUDeleteClick(const std::vector<int> &selected) {
+    if (confirmed("Okay to delete [" + countOf(selected.size()) + "] items?"))
+        removeRows(recentFiles, selected);
+}
+
+void SettingsEditor::btnMRUCheckClick() {
+    if (!confirmed("Okay to continue, this may remove items?"))
+        return;
+    const auto missing = std::remove_if(recentFiles.begin(), recentFiles.end(),
+                                        [](const std::string &file) { return !FileExists(file); });
+    const size_t removed = static_cast<size_t>(recentFiles.end() - missing);
+    recentFiles.erase(missing, recentFiles.end());
+    if (removed > 0)
+        m_desktop.ShowMessage(countOf(removed) + " - items removed!");
+}
+
+void SettingsEditor::ApplyTo(AppSettings &settings, StringList &mainCategories) const {
+    mainCategories = categories;
+    settings.Field_Title = options.Field_Title;
+    settings.Field_Tag = options.Field_Tag;
+    settings.Field_Content = options.Field_Content;
+    settings.SearchCaseSensitive = options.SearchCaseSensitive;
+    settings.LastDir = AddTrailingBackslash(options.LastDir);
+    settings.AutoSave = options.AutoSave;
+    settings.Notify = options.Notify;
+    settings.ShowNotifiers = options.ShowNotifiers;
+    settings.AutoSaveInterval
+        = std::clamp(autoSaveMinutes, kMinMinutes, kMaxMinutes) * kMillisecondsPerMinute;
+    settings.SaveURLS = options.SaveURLS;
+    settings.Catcher = options.Catcher;
+    settings.CatcherCaseSensitive = options.CatcherCaseSensitive;
+    settings.AutoChange = options.AutoChange;
+    settings.AutoChangeCaseSensitive = options.AutoChangeCaseSensitive;
+    settings.AutoChangeMacro = options.AutoChangeMacro;
+}
+
+void WriteSettingsDialogConfig(const std::string &configFile, const AppSettings &settings,
+                               const ConfigLists &lists, const StringList &recentFiles) {
+    IniStore store(configFile);
+    WriteAppSettings(store, settings, lists);
+    WriteCountedList(store, "MRU", recentFiles);
+    store.Flush();
+}
+
+} // namespace fern

@@ -1,0 +1,35 @@
+#pragma once
+
+// Pieces the dialogs share: the bold bordered caption in front of a setting's
+// control, and the toolbar of 22 × 22 pictures.
+
+#include "tray/menu_picture.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QToolBar;
+class QWidget;
+
+namespace fern {
+
+// A setting's caption: bold, right-aligned, with a single border, width wide.
+QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined = false);
+
+// A toolbar of 22 × 22 pictures without captions.
+QToolBar *ToolBar(const char *name, QWidget *parent);
+// Adds a button: the icon theme's picture by name, else the menu's; the hint
+// shown as its tool tip when not empty.
+QAction *AddTool(QToolBar *bar, const char *name, const char *themeIcon, MenuPicture fallback,
+                 const QString &hint, std::function<void()> command);
+
+// The list of the three search fields as check boxes: "Title", "Tags", "Content".
+QListWidget *SearchFieldList(bool title, bool tags, bool content, QWidget *parent);
+// Whether the field's box (0 Title, 1 Tags, 2 Content) is checked.
+bool FieldChecked(const QListWidget *list, int field);
+
+} // namespace fern

@@ -1,0 +1,120 @@
+#include "shell/dialogs/mojo_dialog.h"
+
+#include "dialogs/mojo_tag_editor.h"
+#include "shell/dialogs/dialog_parts.h"
+#include "shell/utf8.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace fern {
+
+TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_editor(editor) {
+    setObjectName("frmDLGMojo");
+    setWindowTitle("fernNest :: Custom MojoTag Editor");
+    resize(582, 373);
+
+    auto *left = new QWidget(this);
+    left->setObjectName("pnlMojo");
+    QToolBar *names = ToolBar("tbMojo", left);
+    AddTool(names, "ToolButton1", "list-add", MenuPicture::AddNewEntry, {},
+            [this] { run([this](int row) { return m_editor.ToolButton1Click(row); }); });
+    names->addSeparator();
+    AddTool(names, "ToolButton5", "list-remove", MenuPicture::Delete, {},
+            [this] { run([this](int row) { return m_editor.ToolButton5Click(row); }); });
+    m_tags = new QListWidget(left);
+    m_tags->setObjectName("lbTags");
+    m_tags->setFrameShape(QFrame::NoFrame);
+    m_tags->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_tags, &QListWidget::itemClicked, this, [this] {
+        run([this](int row) { return m_editor.lbTagsClick(row); });
+    });
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(names);
+    leftLayout->addWidget(m_tags, 1);
+
+    auto *right = new QWidget(this);
+    right->setObjectName("pnlTag");
+    QToolBar *tag = ToolBar("tbMojo1", right);
+    // The commands that keep the selection as it is.
+    auto keeping = [this](std::function<void(int)> click) {
+        return [this, click] {
+            run([click](int row) {
+                click(row);
+                return row;
+            });
+        };
+    };
+    AddTool(tag, "ToolButton9", "edit-clear", MenuPicture::Clear, {},
+            keeping([this](int) { m_editor.ToolButton9Click(); }));
+    tag->addSeparator();
+    AddTool(tag, "ToolButton2", "document-save", MenuPicture::Save, {},
+            keeping([this](int row) { m_editor.ToolButton2Click(row); }));
+    tag->addSeparator();
+    AddTool(tag, "ToolButton7", "document-open", MenuPicture::Open, {},
+            keeping([this](int row) { m_editor.ToolButton7Click(row); }));
+    AddTool(tag, "ToolButton8", "document-save-as", MenuPicture::ExportTo, {},
+            keeping([this](int row) { m_editor.ToolButton8Click(row); }));
+    m_text = new QPlainTextEdit(right);
+    m_text->setObjectName("memTags");
+    m_text->setFrameShape(QFrame::NoFrame);
+    // Wrapped for display only: the stored lines are the text's own.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setTabChangesFocus(false);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(tag);
+    rightLayout->addWidget(m_text, 1);
+
+    m_split = new QSplitter(this);
+    m_split->setObjectName("spltMain");
+    m_split->setHandleWidth(5);
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(left);
+    m_split->addWidget(right);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({editor.width, 582 - 5 - editor.width});
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setObjectName("ButtonPanel1");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(m_split, 1);
+    layout->addWidget(buttons);
+    display(-1);
+}
+
+void TfrmDLGMojo::accept() {
+    m_editor.width = m_split->sizes().constFirst();
+    QDialog::accept();
+}
+
+void TfrmDLGMojo::run(const std::function<int(int)> &command) {
+    m_editor.text = toUtf8(m_text->toPlainText());
+    const QList<QListWidgetItem *> selected = m_tags->selectedItems();
+    const int row = selected.isEmpty() ? -1 : m_tags->row(selected.constFirst());
+    display(command(row));
+}
+
+void TfrmDLGMojo::display(int selected) {
+    const QSignalBlocker blocker(m_tags);
+    m_tags->clear();
+    for (const std::string &name : m_editor.Names())
+        m_tags->addItem(fromUtf8(name));
+    if (selected >= 0 && selected < m_tags->count())
+        m_tags->setCurrentRow(selected);
+    else
+        m_tags->clearSelection();
+    m_text->setPlainText(fromUtf8(m_editor.text));
+}
+
+} // namespace fern
