@@ -387,5 +387,32 @@ if [ -n "$secret_copy" ]; then
     fi
 fi
 
+# --- Run 7: Settings from the tray menu; a changed option is in the
+# configuration file as soon as the dialog's OK is pressed.
+setup_run settings
+library="$HOME/settings.fernNest"
+printf '[Contents]\r\nCount=0\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\nLastDir=%s/\r\n' "$library" "$HOME" >"$config"
+start_program
+open_menu || fail "the tray menu did not open for Settings"
+xdotool key t # the Tools submenu
+wait_for 50 menus_open 2 || fail "the Tools submenu did not open"
+xdotool key s # Settings
+if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: Settings$'; then
+    settings=$(xdotool search --onlyvisible --name '^fernNest :: Settings$' | head -n 1)
+    # From the page tree to the General page's folder box.
+    xdotool windowfocus --sync "$settings" key Tab ctrl+a
+    xdotool type --delay 20 "/e2e/chosen folder"
+    xdotool key Return
+    if file_holds "$config" "LastDir=/e2e/chosen folder/"; then
+        pass "an option changed in Settings reached the configuration file on OK"
+    else
+        fail "the configuration lacks the option changed in Settings"
+    fi
+else
+    fail "Settings did not open from the tray menu"
+fi
+exit_program
+
 say "$failures failure(s)"
 [ $failures -eq 0 ]

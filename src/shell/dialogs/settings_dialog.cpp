@@ -155,6 +155,8 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
             m_pages->setCurrentIndex(m_selector->indexOfTopLevelItem(item));
     });
     m_selector->setCurrentItem(m_selector->topLevelItem(0));
+    // The keyboard starts in the tree; Tab goes on to the page's first control.
+    m_selector->setFocus();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("ButtonPanel1");
