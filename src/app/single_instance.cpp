@@ -15,8 +15,6 @@
 namespace fern {
 namespace {
 
-// A command line is small; anything larger is not from one of us.
-constexpr size_t kMaxMessageBytes = 1024 * 1024;
 // Senders that connected but have not finished yet.
 constexpr size_t kMaxPending = 16;
 // A sender sends at once; one silent for this long is not a start of ours.
@@ -88,7 +86,8 @@ SingleInstance::Place SingleInstance::SocketPlace(const std::string &identifier)
 
 SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socketPath,
                                                         const StringList &parameters,
-                                                        std::chrono::milliseconds wait) {
+                                                        std::chrono::milliseconds wait,
+                                                        std::string *answer) {
     const UniqueFd connection = connectTo(socketPath);
     const int fd = connection.get();
     if (fd < 0 || !peerIsUs(fd))
@@ -120,7 +119,46 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socke
     do {
         got = ::recv(fd, &receipt, 1, 0);
     } while (got < 0 && errno == EINTR);
-    return got == 1 && receipt == kReceipt ? HandOverResult::Accepted : HandOverResult::NotAccepted;
+    if (got != 1 || receipt != kReceipt)
+        return HandOverResult::NotAccepted;
+    if (answer && IsRequest(parameters)) {
+        char buffer[4096];
+        while (true) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                answer->append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            // A timeout or a broken connection: the answer did not arrive whole.
+            if (n < 0)
+                return HandOverResult::NotAccepted;
+            break;
+        }
+    }
+    return HandOverResult::Accepted;
+}
+
+void SingleInstance::Answer(UniqueFd connection, const std::string &answer) {
+    const int fd = connection.get();
+    if (fd < 0)
+        return;
+    // Written whole, without holding the program for a reader that stopped reading.
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    timeval timeout {2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const std::string message = kReceipt + answer;
+    size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        sent += static_cast<size_t>(n);
+    }
 }
 
 SingleInstance::SingleInstance(std::string socketPath)
@@ -201,8 +239,8 @@ bool SingleInstance::readFrom(Pending &pending) {
     }
 }
 
-std::vector<StringList> SingleInstance::Poll() {
-    std::vector<StringList> received;
+std::vector<SingleInstance::Received> SingleInstance::Poll() {
+    std::vector<Received> received;
     if (!m_listener.valid())
         return received;
     acceptWaiting();
@@ -222,9 +260,13 @@ std::vector<StringList> SingleInstance::Poll() {
         size_t start = 0;
         for (size_t end; (end = it->bytes.find('\0', start)) != std::string::npos; start = end + 1)
             parameters.push_back(it->bytes.substr(start, end - start));
-        received.push_back(std::move(parameters));
-        [[maybe_unused]] const ssize_t sent
-            = ::send(it->fd.get(), &kReceipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (IsRequest(parameters)) {
+            received.push_back({std::move(parameters), std::move(it->fd)});
+        } else {
+            [[maybe_unused]] const ssize_t sent
+                = ::send(it->fd.get(), &kReceipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            received.push_back({std::move(parameters), UniqueFd()});
+        }
         it = m_pending.erase(it);
     }
     return received;

@@ -12,8 +12,13 @@ namespace fern {
 // One running instance per user. The running instance listens on a local socket
 // in a folder only its user can enter; a second start hands its command line over
 // and ends. Both ends check that the other runs as the same user. The running
-// instance collects handed-over command lines when polled (every 250 ms), so they
-// arrive on the user-interface thread between other events.
+// instance collects handed-over command lines when polled (when a sender
+// connects), so they arrive on the user-interface thread between other events.
+//
+// A command line whose first parameter is an option ("--list", ...) is a request:
+// the running instance answers it on the same connection, after its receipt,
+// and the sender reads the answer to its end. Files are always handed over as
+// full paths, so they never look like options.
 class SingleInstance {
 public:
     struct Place {
@@ -29,10 +34,22 @@ public:
         NoInstance, // nobody listens: this start becomes the running instance
         NotAccepted, // an instance listens but did not confirm in time
     };
-    // Hands the parameters to the running instance and waits for its receipt.
+    // Hands the parameters to the running instance and waits for its receipt;
+    // for a request, also for its answer, which goes into answer.
     [[nodiscard]] static HandOverResult
     HandOver(const std::string &socketPath, const StringList &parameters,
-             std::chrono::milliseconds wait = std::chrono::seconds(5));
+             std::chrono::milliseconds wait = std::chrono::seconds(5),
+             std::string *answer = nullptr);
+
+    static bool IsRequest(const StringList &parameters) {
+        return !parameters.empty() && parameters.front().starts_with("--");
+    }
+
+    // A handed-over command line; a request keeps its connection for the answer.
+    struct Received {
+        StringList parameters;
+        UniqueFd connection;
+    };
 
     explicit SingleInstance(std::string socketPath);
     ~SingleInstance();
@@ -43,9 +60,16 @@ public:
     // False when another instance is listening already.
     [[nodiscard]] bool Listen();
     // The command lines handed over since the last poll, in order of arrival;
-    // each sender gets its receipt. A sender that stays silent is dropped after a
-    // while, so idle connections cannot fill the queue.
-    std::vector<StringList> Poll();
+    // each sender of files gets its receipt at once, each request its receipt
+    // with the answer. A sender that stays silent is dropped after a while, so
+    // idle connections cannot fill the queue.
+    std::vector<Received> Poll();
+    // Sends the receipt and the answer to a request, and closes the connection.
+    // A sender that went away meanwhile loses the answer, nothing else.
+    static void Answer(UniqueFd connection, const std::string &answer);
+    // The largest command line taken, answers not counted: a script's text may
+    // be large, but without a limit a sender could fill the memory.
+    static constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
     // The listening socket, for a notifier that wakes the program when a second
     // start connects; -1 when not listening.
     int ListenerFd() const { return m_listener.get(); }

@@ -8,6 +8,7 @@
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
 #include "app/program_launcher.h"
+#include "app/script_commands.h"
 #include "app/tool_commands.h"
 #include "library/app_settings.h"
 #include "tray/menu_item.h"
@@ -102,6 +103,11 @@ public:
     void actToolsMojoExecute();
     void actToolsAutoChangeExecute();
 
+    // A command from the command line, handed over by a second start. It runs at
+    // once, even inside a dialog, and opens none; --menu and --add-current are
+    // the shell's.
+    ScriptResult RunScriptCommand(const CommandRequest &request);
+
     // Read-only views of the state, for the shell and for tests.
     const AppSettings &Settings() const { return m_settings; }
     const ConfigLists &Lists() const { return m_lists; }
@@ -117,6 +123,7 @@ private:
     void runWaitingCommands();
     // The list managers' work, also reached from the settings dialog's Tools page.
     void editKeywords();
+    ScriptResult addEntry(const CommandRequest &request);
     void editURLs();
 
     Desktop &m_desktop;

@@ -1,7 +1,10 @@
 // fernNest: a clipboard manager and snippet library in the system tray.
 
+#include "app/command_line.h"
+#include "app/script_commands.h"
 #include "app/single_instance.h"
 #include "shell/icons.h"
+#include "shell/script_output.h"
 #include "shell/tray_shell.h"
 
 #include <QApplication>
@@ -9,21 +12,60 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 
 namespace {
 
 // The identifier under which one instance runs per user.
 constexpr const char *kInstanceIdentifier = "29062023";
 
-fern::StringList parametersOf(int argc, char **argv) {
-    // Full paths: the running instance that may receive them has another current folder.
+// How long a command waits for the running instance's answer.
+constexpr auto kCommandWait = std::chrono::seconds(30);
+
+fern::StringList fullPaths(const fern::StringList &files) {
+    // Full paths: the running instance that may receive them has another current
+    // folder, and a full path never looks like an option.
     fern::StringList parameters;
-    for (int i = 1; i < argc; ++i) {
+    for (const std::string &file : files) {
         std::error_code error;
-        const auto path = std::filesystem::absolute(argv[i], error);
-        parameters.push_back(error ? std::string(argv[i]) : path.lexically_normal().string());
+        const auto path = std::filesystem::absolute(file, error);
+        parameters.push_back(error ? file : path.lexically_normal().string());
     }
     return parameters;
+}
+
+int printed(const fern::ScriptAnswer &answer) {
+    std::fwrite(answer.out.data(), 1, answer.out.size(), stdout);
+    if (!answer.error.empty())
+        std::fprintf(stderr, "fernNest: %s\n", answer.error.c_str());
+    return answer.status;
+}
+
+// A command of the command line: answered by the running instance, or for the
+// read commands from the last library when none runs.
+int runCommand(fern::CommandRequest &request, const std::string &socket) {
+    using Result = fern::SingleInstance::HandOverResult;
+    if (request.ReadsInput()) {
+        request.input.assign(std::istreambuf_iterator<char>(std::cin), {});
+        if (request.input.size() > fern::SingleInstance::kMaxMessageBytes - 64 * 1024)
+            return printed({fern::kExitMissing, {}, "the text on standard input is too long"});
+    }
+    std::string answer;
+    const Result result
+        = socket.empty() ? Result::NoInstance
+                         : fern::SingleInstance::HandOver(socket, fern::EncodeRequest(request),
+                                                          kCommandWait, &answer);
+    if (result == Result::Accepted) {
+        if (const auto decoded = fern::DecodeAnswer(answer))
+            return printed(*decoded);
+        return printed({fern::kExitMissing, {}, "the running fernNest gave no usable answer"});
+    }
+    if (result == Result::NotAccepted)
+        return printed({fern::kExitMissing, {}, "fernNest is running but did not answer"});
+    if (request.NeedsRunningInstance())
+        return printed({fern::kExitMissing, {}, "fernNest is not running"});
+    return printed(fern::RenderResult(fern::RunWithoutInstance(request), request.json));
 }
 
 bool hasDisplay() {
@@ -58,12 +100,29 @@ bool handedOver(const std::string &socket, const fern::StringList &parameters, i
 } // namespace
 
 int main(int argc, char **argv) {
-    const fern::StringList parameters = parametersOf(argc, argv);
+    using Verb = fern::CommandRequest::Verb;
+    auto parsed = fern::ParseCommandLine(fern::StringList(argv + 1, argv + argc));
+    if (!parsed.request) {
+        std::fprintf(stderr, "fernNest: %s\n\n%s", parsed.error.c_str(), fern::UsageText().c_str());
+        return fern::kExitUsage;
+    }
+    fern::CommandRequest &request = *parsed.request;
+    if (request.verb == Verb::Help) {
+        std::fputs(fern::UsageText().c_str(), stdout);
+        return fern::kExitOk;
+    }
+    if (request.verb == Verb::Version) {
+        std::printf("fernNest %s\n", FERNNEST_VERSION);
+        return fern::kExitOk;
+    }
     // A second start hands over before it opens any window, or even a display.
     const auto place = fern::SingleInstance::SocketPlace(kInstanceIdentifier);
     const std::string &socket = place.socketPath;
     if (!place.problem.empty())
         std::fprintf(stderr, "fernNest: %s\n", place.problem.c_str());
+    if (request.verb != Verb::Start)
+        return runCommand(request, socket);
+    const fern::StringList parameters = fullPaths(request.files);
     if (int status = 0; handedOver(socket, parameters, status))
         return status;
     if (!hasDisplay()) {

@@ -1,10 +1,12 @@
 #include "shell/tray_shell.h"
 
 #include "shell/icons.h"
+#include "shell/script_output.h"
 #include "util/io_error.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 
 #include <exception>
 
@@ -86,11 +88,36 @@ void TrayShell::Start() {
 void TrayShell::pollHandOvers() {
     if (!m_instance)
         return;
-    for (const StringList &parameters : m_instance->Poll())
-        guard([this, &parameters] { m_main.sysUniqueOtherInstance(parameters); });
+    for (SingleInstance::Received &received : m_instance->Poll()) {
+        if (received.connection.valid())
+            answerRequest(received);
+        else
+            guard([this, &received] { m_main.sysUniqueOtherInstance(received.parameters); });
+    }
     // A sender that connected but has not finished: its bytes come in a moment.
     if (m_instance->HasPending())
         QTimer::singleShot(kHandOverRepollMilliseconds, this, &TrayShell::pollHandOvers);
+}
+
+void TrayShell::answerRequest(SingleInstance::Received &received) {
+    using Verb = CommandRequest::Verb;
+    const ParsedCommandLine parsed = ParseCommandLine(received.parameters, true);
+    ScriptAnswer answer;
+    if (!parsed.request) {
+        answer = {kExitUsage, {}, parsed.error};
+    } else if (parsed.request->verb == Verb::Menu) {
+        // After the answer, so the script does not wait for the menu to close.
+        QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
+    } else if (parsed.request->verb == Verb::AddCurrent) {
+        QTimer::singleShot(0, this, [this] { guard([this] { m_main.actContentsAddCurrentExecute(); }); });
+    } else {
+        try {
+            answer = RenderResult(m_main.RunScriptCommand(*parsed.request), parsed.request->json);
+        } catch (const std::exception &error) {
+            answer = {kExitMissing, {}, error.what()};
+        }
+    }
+    SingleInstance::Answer(std::move(received.connection), EncodeAnswer(answer));
 }
 
 void TrayShell::Warn(const std::string &message) {

@@ -52,6 +52,8 @@ private:
     QTimer m_tmrAutoSave;
     QSocketNotifier *m_uniqueNotifier = nullptr; // wakes on a second start
     void pollHandOvers();
+    // Runs a command a second start handed over and sends it the answer.
+    void answerRequest(SingleInstance::Received &received);
     QTimer m_trayRetry;
 };
 

@@ -36,15 +36,17 @@ protected:
     std::vector<StringList> pollUntil(SingleInstance &instance, std::future<Result> &handOver) {
         std::vector<StringList> received;
         while (handOver.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-            for (auto &parameters : instance.Poll())
-                received.push_back(std::move(parameters));
+            for (auto &one : instance.Poll())
+                received.push_back(std::move(one.parameters));
         }
         return received;
     }
     // Polls until something arrives or half a second has passed.
     std::vector<StringList> pollSoon(SingleInstance &instance) {
         for (int i = 0; i < 50; ++i) {
-            auto received = instance.Poll();
+            std::vector<StringList> received;
+            for (auto &one : instance.Poll())
+                received.push_back(std::move(one.parameters));
             if (!received.empty())
                 return received;
             ::usleep(10000);
