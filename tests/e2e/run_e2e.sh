@@ -414,5 +414,53 @@ else
 fi
 exit_program
 
+# --- Run 8: the command line. A script adds an entry through the running
+# program, finds it with --search --json, copies it with --copy, and the X
+# clipboard holds its text; --menu opens the tray menu.
+setup_run commands
+library="$HOME/commands.fernNest"
+printf '[Contents]\r\nCount=0\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\n' "$library" >"$config"
+start_program
+if printf 'scripted text\nsecond line\n' | "$program" --add "From a script" --tags e2e >"$run/add.out"; then
+    pass "--add was accepted by the running program"
+else
+    fail "--add ended with status $?"
+fi
+file_holds "$library" "Title=From a script" || fail "the added entry is not in the library file"
+found=$("$program" --search "second line" --json)
+if echo "$found" | grep -q '"title": "From a script"' && echo "$found" | grep -q '"tags": "e2e"'; then
+    pass "--search --json found the added entry"
+else
+    fail "--search --json printed: $found"
+fi
+"$program" --copy "From a script" || fail "--copy ended with status $?"
+if wait_for 100 clipboard_is "scripted text
+second line"; then
+    pass "--copy put the entry's text on the clipboard"
+else
+    fail "the clipboard reads '$(timeout 5 xclip -o -selection clipboard)' after --copy"
+fi
+"$program" --copy "Nobody" 2>"$run/copy.err"
+status=$?
+[ $status -eq 1 ] && grep -q "Nobody" "$run/copy.err" && pass "--copy of a missing entry ended with 1 and said why" \
+    || fail "--copy of a missing entry ended with $status"
+"$program" --menu || fail "--menu ended with status $?"
+if wait_for 50 menu_is_open; then
+    pass "--menu opened the tray menu"
+    xdotool key Escape
+else
+    fail "--menu opened no menu"
+fi
+exit_program
+# Without the program running, the read commands still answer from the library.
+if "$program" --list | grep -q "^From a script"; then
+    pass "--list answered without a running program"
+else
+    fail "--list found nothing without a running program"
+fi
+"$program" --add "x" </dev/null 2>/dev/null
+[ $? -eq 1 ] && pass "--add without a running program ended with 1" || fail "--add without a running program did not end with 1"
+
 say "$failures failure(s)"
 [ $failures -eq 0 ]

@@ -1,0 +1,248 @@
+#include "app/command_line.h"
+#include "app/script_commands.h"
+#include "app/single_instance.h"
+#include "library/entry_table.h"
+#include "program_test.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <future>
+
+namespace fern {
+namespace {
+
+using Verb = CommandRequest::Verb;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+TEST(CommandLineTest, ReadsEachCommand) {
+    const struct {
+        StringList parameters;
+        Verb verb;
+        std::function<void(const CommandRequest &)> check;
+    } cases[] = {
+        {{}, Verb::Start, [](const auto &r) { EXPECT_TRUE(r.files.empty()); }},
+        {{"a.fernNest"}, Verb::Start, [](const auto &r) { EXPECT_EQ(r.files, StringList {"a.fernNest"}); }},
+        {{"--", "--odd name"}, Verb::Start,
+         [](const auto &r) { EXPECT_EQ(r.files, StringList {"--odd name"}); }},
+        {{"--menu"}, Verb::Menu, {}},
+        {{"--add-current"}, Verb::AddCurrent, {}},
+        {{"--add", "My title", "--tags", "a,b", "--category", "Work"}, Verb::Add,
+         [](const auto &r) {
+             EXPECT_EQ(r.title, "My title");
+             EXPECT_EQ(r.category, "Work");
+             EXPECT_EQ(r.tags, "a,b");
+         }},
+        {{"--copy", "{GUID}"}, Verb::Copy, [](const auto &r) { EXPECT_EQ(r.key, "{GUID}"); }},
+        {{"--json", "--list"}, Verb::List, [](const auto &r) { EXPECT_TRUE(r.json); }},
+        {{"--search", "--json"}, Verb::Search, [](const auto &r) {
+             // A value is taken as it is, even when it looks like an option.
+             EXPECT_EQ(r.term, "--json");
+             EXPECT_FALSE(r.json);
+         }},
+        {{"--history"}, Verb::History, {}},
+        {{"--expand"}, Verb::Expand, [](const auto &r) { EXPECT_TRUE(r.ReadsInput()); }},
+        {{"--help"}, Verb::Help, {}},
+        {{"--version"}, Verb::Version, {}},
+    };
+    for (const auto &c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.parameters);
+        ASSERT_TRUE(parsed.request) << testing::PrintToString(c.parameters) << ": " << parsed.error;
+        EXPECT_EQ(parsed.request->verb, c.verb) << testing::PrintToString(c.parameters);
+        if (c.check)
+            c.check(*parsed.request);
+    }
+}
+
+TEST(CommandLineTest, UsageErrorsSayWhy) {
+    const struct {
+        StringList parameters;
+        const char *error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--list", "--menu"}, "only one command at a time: --list and --menu"},
+        {{"--add"}, "--add needs a value"},
+        {{"--add", "  "}, "--add needs a title that is not blank"},
+        {{"--search", ""}, "--search needs a term that is not empty"},
+        {{"--copy"}, "--copy needs a value"},
+        {{"--list", "file.fernNest"}, "--list takes no file names"},
+        {{"--tags", "x", "--list"}, "--category and --tags go with --add"},
+        {{"--json", "--menu"}, "--json goes with --list, --search or --history"},
+        // Only the channel carries a request's input.
+        {{"--expand", "--input", "text"}, "unknown option --input"},
+    };
+    for (const auto &c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.parameters);
+        EXPECT_FALSE(parsed.request) << testing::PrintToString(c.parameters);
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(CommandLineTest, RequestsTravelWhole) {
+    CommandRequest add;
+    add.verb = Verb::Add;
+    add.title = "--title that looks like an option";
+    add.tags = "t";
+    add.input = std::string("line one\nline two\0with a NUL", 27);
+    const StringList encoded = EncodeRequest(add);
+    EXPECT_TRUE(SingleInstance::IsRequest(encoded));
+    const ParsedCommandLine decoded = ParseCommandLine(encoded, true);
+    ASSERT_TRUE(decoded.request) << decoded.error;
+    EXPECT_EQ(decoded.request->title, add.title);
+    EXPECT_EQ(decoded.request->tags, "t");
+    EXPECT_EQ(decoded.request->input, add.input);
+
+    const ScriptAnswer answer {1, "out\nput", "two\nlines"};
+    const auto back = DecodeAnswer(EncodeAnswer(answer));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, 1);
+    EXPECT_EQ(back->out, "out\nput");
+    EXPECT_EQ(back->error, "two lines");
+    for (const char *bad : {"", "7\nx\n", "x\ny\n", "0\nno second break"})
+        EXPECT_FALSE(DecodeAnswer(bad)) << bad;
+}
+
+constexpr const char *kLibrary
+    = "[Contents]\r\nCount=2\r\n1={A}\r\n2={B}\r\n"
+      "[{A}]\r\nTitle=Alpha\r\nCategory=Work\r\nTags=mail\r\nGUID={A}\r\nClipCount=1\r\n"
+      "ClipLine0=Hello #sig#\r\n"
+      "[{B}]\r\nTitle=Beta\r\nGUID={B}\r\nClipCount=1\r\nClipLine0=  beta text  \r\n"
+      "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
+
+class ScriptCommandsTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        libraryFile = home.file("lib.fernNest");
+        WriteWholeFile(libraryFile, kLibrary);
+        writeConfiguration("[Options]\r\nLastFile=" + libraryFile
+                           + "\r\nAutoSave=1\r\nSearchCaseSensitive=0\r\n");
+    }
+    static CommandRequest request(const StringList &parameters, std::string input = {}) {
+        ParsedCommandLine parsed = ParseCommandLine(parameters);
+        EXPECT_TRUE(parsed.request) << parsed.error;
+        parsed.request->input = std::move(input);
+        return *parsed.request;
+    }
+    static std::vector<std::string> titles(const ScriptResult &result) {
+        std::vector<std::string> titles;
+        for (const auto &row : result.entries)
+            titles.push_back(row.title);
+        return titles;
+    }
+    std::string libraryFile;
+};
+
+TEST_F(ScriptCommandsTest, ReadCommandsWorkWithoutARunningInstance) {
+    const std::string configuration = ReadWholeFile(home.file("config/Fern/fernNest.cfg"));
+    const std::string library = ReadWholeFile(libraryFile);
+    const ScriptResult listed = RunWithoutInstance(request({"--list"}));
+    EXPECT_EQ(titles(listed), (std::vector<std::string> {"Alpha", "Beta"}));
+    EXPECT_EQ(listed.entries[0].guid, "{A}");
+    EXPECT_EQ(listed.entries[0].category, "Work");
+    // The search takes its letter-case rule from the settings: off here.
+    EXPECT_EQ(titles(RunWithoutInstance(request({"--search", "BETA TEXT"}))),
+              std::vector<std::string> {"Beta"});
+    EXPECT_EQ(RunWithoutInstance(request({"--expand"}, "x #sig#")).text, "x Regards" + std::string(kLineBreak));
+    // Reading writes nothing: no recent-files update, no save.
+    EXPECT_EQ(ReadWholeFile(home.file("config/Fern/fernNest.cfg")), configuration);
+    EXPECT_EQ(ReadWholeFile(libraryFile), library);
+
+    std::filesystem::remove(libraryFile);
+    const ScriptResult missing = RunWithoutInstance(request({"--list"}));
+    EXPECT_EQ(missing.status, kExitMissing);
+    EXPECT_NE(missing.error.find(libraryFile), std::string::npos);
+}
+
+TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
+    main.FormCreate({});
+    ScriptResult added
+        = main.RunScriptCommand(request({"--add", "Scripted", "--category", "New"}, "from a script\n"));
+    ASSERT_EQ(added.status, kExitOk) << added.error;
+    ASSERT_EQ(added.entries.size(), 1u);
+    EXPECT_EQ(main.Lists().Categories, StringList {"New"});
+    // Saved as Add New Entry saves: at once, the auto-save being on.
+    EXPECT_TRUE(test::WaitForFile(libraryFile, [](const std::string &text) {
+        return text.find("ClipLine0=from a script") != std::string::npos;
+    }));
+
+    for (const std::string &key : StringList {"Scripted", added.entries[0].guid}) {
+        desktop.clipboard.clear();
+        EXPECT_EQ(main.RunScriptCommand(request({"--copy", key})).status, kExitOk);
+        EXPECT_EQ(desktop.clipboard, "from a script");
+    }
+    // Copy To trims and expands, and the poll does not record it.
+    main.RunScriptCommand(request({"--copy", "{a}"}));
+    EXPECT_EQ(desktop.clipboard, "Hello Regards");
+    const int recorded = main.History().HistoryIndex();
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), recorded);
+
+    const ScriptResult missing = main.RunScriptCommand(request({"--copy", "Nobody"}));
+    EXPECT_EQ(missing.status, kExitMissing);
+    EXPECT_EQ(missing.error, "no entry has the title or GUID \"Nobody\"");
+}
+
+TEST_F(ScriptCommandsTest, HistoryComesNewestFirst) {
+    main.FormCreate({});
+    copy("first");
+    copy("second\nline");
+    const ScriptResult history = main.RunScriptCommand(request({"--history"}));
+    ASSERT_EQ(history.history.size(), 2u);
+    EXPECT_EQ(history.history[0].text, "second\nline");
+    EXPECT_EQ(history.history[1].text, "first");
+    EXPECT_NE(history.history[1].label.find("first"), std::string::npos);
+}
+
+TEST_F(ScriptCommandsTest, AFullLibraryRefusesAnAdd) {
+    // Without auto-save, so the hundred thousand adds do not each write the file.
+    writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\nAutoSave=0\r\n");
+    main.FormCreate({});
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (!main.Entries()[i].InUse())
+            ASSERT_EQ(main.RunScriptCommand(request({"--add", "x"}, "y")).status, kExitOk);
+    }
+    const ScriptResult full = main.RunScriptCommand(request({"--add", "one more"}, "text"));
+    EXPECT_EQ(full.status, kExitMissing);
+    EXPECT_NE(full.error.find("full"), std::string::npos);
+}
+
+TEST(SingleInstanceRequestTest, ARequestGetsItsAnswerAndFilesOnlyAReceipt) {
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0700);
+    const std::string path = dir.file("fernNest-test");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    std::string answer;
+    auto asking = std::async(std::launch::async, [&] {
+        return SingleInstance::HandOver(path, {"--list", "--json"}, std::chrono::seconds(10),
+                                        &answer);
+    });
+    std::vector<SingleInstance::Received> received;
+    while (received.empty()) {
+        received = running.Poll();
+        if (received.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].parameters, (StringList {"--list", "--json"}));
+    ASSERT_TRUE(received[0].connection.valid());
+    const std::string big(3 * 1024 * 1024, 'x'); // more than a socket buffer holds
+    SingleInstance::Answer(std::move(received[0].connection), big);
+    EXPECT_EQ(asking.get(), SingleInstance::HandOverResult::Accepted);
+    EXPECT_EQ(answer, big);
+
+    // A file handover gets its receipt at once and no connection to answer.
+    auto handing = std::async(std::launch::async, [&] {
+        return SingleInstance::HandOver(path, {"/a.fernNest"}, std::chrono::seconds(10));
+    });
+    received.clear();
+    while (received.empty())
+        received = running.Poll();
+    EXPECT_FALSE(received[0].connection.valid());
+    EXPECT_EQ(handing.get(), SingleInstance::HandOverResult::Accepted);
+}
+
+} // namespace
+} // namespace fern
