@@ -27,11 +27,13 @@ bool IsLaunchableUrl(const std::string &url) {
 }
 
 ClipboardCommands::ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor,
-                                     Notifier &notifier, ProgramLauncher &launcher)
+                                     Notifier &notifier, ProgramLauncher &launcher,
+                                     std::function<void()> about)
     : m_desktop(desktop)
     , m_monitor(monitor)
     , m_notifier(notifier)
-    , m_launcher(launcher) { }
+    , m_launcher(launcher)
+    , m_about(std::move(about)) { }
 
 void ClipboardCommands::actContentsLastEntryExecute() {
     if (m_monitor.History().PreviousHistoryText().empty())
@@ -78,6 +80,7 @@ void ClipboardCommands::actToolsClearClipboardExecute() {
 
 void ClipboardCommands::actToolsViewerExecute() {
     Viewer viewer(m_desktop, m_desktop.ClipboardText());
+    viewer.about = m_about;
     if (m_desktop.RunViewer(viewer) != mrOK)
         return;
     if (m_desktop.AskQuestion("Set the Clipboard to Viewer Text?") == mrYes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace fern {
@@ -14,7 +15,7 @@ class ProgramLauncher;
 class ClipboardCommands {
 public:
     ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor, Notifier &notifier,
-                      ProgramLauncher &launcher);
+                      ProgramLauncher &launcher, std::function<void()> about);
 
     void actContentsLastEntryExecute();
     void mnuHistoryItemClick(int slot);
@@ -29,6 +30,7 @@ private:
     ClipboardMonitor &m_monitor;
     Notifier &m_notifier;
     ProgramLauncher &m_launcher;
+    std::function<void()> m_about;
 };
 
 // Whether an address is a web or ftp address, the only kind Launch URL opens:

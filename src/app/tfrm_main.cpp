@@ -37,9 +37,10 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_launcher(desktop)
     , m_entryCommands({desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion,
                        m_monitor, m_launcher})
-    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher)
+    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher,
+                          [this] { m_toolCommands.actHelpAboutExecute(); })
     , m_toolCommands({desktop, m_settings, m_lists, m_document, m_notifier, m_expansion, m_monitor,
-                      [this] { editKeywords(); }, [this] { editURLs(); }}) { }
+                      m_launcher, [this] { editKeywords(); }, [this] { editURLs(); }}) { }
 
 TfrmMain::~TfrmMain() = default;
 
@@ -264,6 +265,14 @@ void TfrmMain::actToolsMojoExecute() {
 
 void TfrmMain::actToolsAutoChangeExecute() {
     runCommand([this] { m_toolCommands.actToolsAutoChangeExecute(); });
+}
+
+void TfrmMain::actHelpContentsExecute() {
+    runCommand([this] { m_toolCommands.actHelpContentsExecute(); });
+}
+
+void TfrmMain::actHelpAboutExecute() {
+    runCommand([this] { m_toolCommands.actHelpAboutExecute(); });
 }
 
 void TfrmMain::runCommand(std::function<void()> command) {

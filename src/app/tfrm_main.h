@@ -102,6 +102,9 @@ public:
     void actSettingsDialogExecute();
     void actToolsMojoExecute();
     void actToolsAutoChangeExecute();
+    // The help and the About dialog.
+    void actHelpContentsExecute();
+    void actHelpAboutExecute();
 
     // A command from the command line, handed over by a second start. It runs at
     // once, even inside a dialog, and opens none; --menu and --add-current are

@@ -4,6 +4,9 @@
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
+#include "app/program_launcher.h"
+#include "dialogs/about.h"
+#include "dialogs/help_viewer.h"
 #include "dialogs/auto_change_manager.h"
 #include "dialogs/desktop.h"
 #include "dialogs/mojo_tag_editor.h"
@@ -119,6 +122,26 @@ void ToolCommands::actToolsAutoChangeExecute() {
     const StringList rules = manager.Stored();
     m_.document.ChangeLibrary(
         [&rules](IniStore &store) { WriteCountedList(store, "AutoChange", rules); });
+}
+
+void ToolCommands::open(const std::string &address) {
+    m_.launcher.Run({{LaunchStep::Kind::Open, {address}}});
+}
+
+void ToolCommands::actHelpContentsExecute() {
+    const auto index = FindHelpIndex(HelpFolders(ProgramFolder()));
+    if (!index) {
+        m_.desktop.ShowWarning(kTitle, "Help File Not Found, Check Installation!");
+        return;
+    }
+    HelpViewer viewer("fernNest :: Help", *index, [this](const std::string &address) { open(address); });
+    m_.desktop.RunHelpViewer(viewer);
+}
+
+void ToolCommands::actHelpAboutExecute() {
+    About about(m_.desktop, {m_.settings.UpdateHost, m_.settings.AppURL, m_.settings.FeedbackEMail},
+                [this](const std::string &address) { open(address); });
+    m_.desktop.RunAbout(about);
 }
 
 } // namespace fern

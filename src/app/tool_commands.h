@@ -11,6 +11,7 @@ class Desktop;
 class LibraryDocument;
 class MojoExpansion;
 class Notifier;
+class ProgramLauncher;
 class SearchResults;
 struct AppSettings;
 struct ConfigLists;
@@ -27,6 +28,7 @@ public:
         Notifier &notifier;
         MojoExpansion &expansion;
         ClipboardMonitor &monitor;
+        ProgramLauncher &launcher;
         // The list managers the settings dialog's Tools page opens.
         std::function<void()> keywordManager;
         std::function<void()> urlManager;
@@ -37,6 +39,8 @@ public:
     void actSettingsDialogExecute();
     void actToolsMojoExecute();
     void actToolsAutoChangeExecute();
+    void actHelpContentsExecute();
+    void actHelpAboutExecute();
 
 private:
     // The result list's commands on the entry of a slot, read when used.
@@ -44,6 +48,9 @@ private:
     void exportFound(int slot, const std::string &title);
     // The entry's text, expanded; nothing when the slot was emptied meanwhile.
     std::optional<std::string> expandedText(int slot);
+
+    // Hands an address to the system's handler, on the launcher's thread.
+    void open(const std::string &address);
 
     Parts m_;
 };

@@ -90,8 +90,12 @@ void TfrmMain::RunMenuCommand(const MenuItem &item) {
         return actToolsAutoChangeExecute();
     case MenuCommand::SettingsDialog:
         return actSettingsDialogExecute();
+    case MenuCommand::HelpContents:
+        return actHelpContentsExecute();
+    case MenuCommand::HelpAbout:
+        return actHelpAboutExecute();
     default:
-        // Exit is the shell's; the items of commands still to come are disabled.
+        // Exit is the shell's.
         break;
     }
 }

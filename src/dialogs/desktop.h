@@ -10,7 +10,9 @@
 
 namespace fern {
 
+class About;
 class AutoChangeManager;
+class HelpViewer;
 class EntryEditor;
 class ListManager;
 class MojoTagEditor;
@@ -91,6 +93,9 @@ public:
     virtual int RunSettings(SettingsEditor &editor) = 0;
     virtual int RunMojoTagEditor(MojoTagEditor &editor) = 0;
     virtual int RunAutoChangeManager(AutoChangeManager &manager) = 0;
+    // The About dialog runs the update check itself when it is shown.
+    virtual int RunAbout(About &about) = 0;
+    virtual int RunHelpViewer(HelpViewer &viewer) = 0;
 
     // Lets the event loop deliver what is waiting, once (timer ticks included).
     virtual void ProcessEvents() = 0;

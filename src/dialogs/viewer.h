@@ -3,6 +3,7 @@
 // The viewer: the clipboard's text in a large text box, to change, load and
 // save. The command that opens it decides what happens to the clipboard.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     // As the text box holds it; the view writes it back when it closes and
     // before a save.
     std::string text;
+    // The About dialog, from the viewer's tool bar; none shows the button disabled.
+    std::function<void()> about;
 
     // True when the text box is to be emptied (only on Yes).
     bool ToolButton1Click();

@@ -108,6 +108,10 @@ struct OptionWriter {
 
 void ReadAppSettings(const IniStore &store, AppSettings &settings, ConfigLists &lists) {
     forEachOption(settings, OptionReader {store, settings});
+    // Outside the table, so that writing the options never writes them.
+    settings.UpdateHost = store.ReadString(kOptions, "UpdateHost", "");
+    settings.AppURL = store.ReadString(kOptions, "AppURL", "");
+    settings.FeedbackEMail = store.ReadString(kOptions, "FeedbackEMail", "");
     forEachList(lists, [&store](const char *section, StringList &list) {
         ReadCountedList(store, section, list, "");
     });

@@ -34,6 +34,11 @@ struct AppSettings {
     bool Field_Tag = true;
     bool Field_Content = true;
     int32_t MojoWidth = 225;
+    // Read from "Options" at start-up and never written: what the user or an
+    // administrator set for the update check and the feedback mail.
+    std::string UpdateHost; // empty: the update check uses no network
+    std::string AppURL;
+    std::string FeedbackEMail;
 };
 
 // The lists of the configuration file that live in memory while the program runs.

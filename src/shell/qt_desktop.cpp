@@ -1,6 +1,8 @@
 #include "shell/qt_desktop.h"
 
+#include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/ask_dialog.h"
+#include "shell/dialogs/help_dialog.h"
 #include "shell/dialogs/entry_dialog.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/auto_change_dialog.h"
@@ -182,6 +184,16 @@ int QtDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
 
 int QtDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
     TfrmDLGAutoChange dialog(manager);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunAbout(About &about) {
+    TfrmDLGAbout dialog(about);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
+
+int QtDesktop::RunHelpViewer(HelpViewer &viewer) {
+    TfrmDLGHTMLViewer dialog(viewer);
     return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
 }
 

@@ -48,6 +48,8 @@ public:
     int RunSettings(SettingsEditor &editor) override;
     int RunMojoTagEditor(MojoTagEditor &editor) override;
     int RunAutoChangeManager(AutoChangeManager &manager) override;
+    int RunAbout(About &about) override;
+    int RunHelpViewer(HelpViewer &viewer) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 

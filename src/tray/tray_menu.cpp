@@ -84,13 +84,6 @@ MenuItem entryMenu(const char *name, const char *caption, MenuPicture picture, E
     return menu;
 }
 
-// An item whose command the program does not have yet: in its place, disabled.
-MenuItem PendingItem(MenuCommand command) {
-    MenuItem item = ActionItem(command);
-    item.enabled = false;
-    return item;
-}
-
 bool anyEntry(const EntryTable &entries) {
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         if (entries[i].InUse())
@@ -215,8 +208,8 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
                       Separator(),
                       ActionItem(MenuCommand::SettingsDialog),
                       Separator(),
-                      PendingItem(MenuCommand::HelpContents),
-                      PendingItem(MenuCommand::HelpAbout)};
+                      ActionItem(MenuCommand::HelpContents),
+                      ActionItem(MenuCommand::HelpAbout)};
     root.children.push_back(std::move(tools));
     root.children.push_back(Separator());
 

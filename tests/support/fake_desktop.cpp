@@ -177,6 +177,16 @@ int FakeDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
     return runDialog(autoChangeManagers, manager, "auto change manager");
 }
 
+int FakeDesktop::RunAbout(About &about) {
+    log.push_back("RunAbout");
+    return runDialog(abouts, about, "About");
+}
+
+int FakeDesktop::RunHelpViewer(HelpViewer &viewer) {
+    log.push_back("RunHelpViewer");
+    return runDialog(helpViewers, viewer, "help viewer");
+}
+
 void FakeDesktop::ProcessEvents() {
     log.push_back("ProcessEvents");
     if (onProcessEvents)

@@ -59,6 +59,8 @@ public:
     int RunSettings(SettingsEditor &editor) override;
     int RunMojoTagEditor(MojoTagEditor &editor) override;
     int RunAutoChangeManager(AutoChangeManager &manager) override;
+    int RunAbout(About &about) override;
+    int RunHelpViewer(HelpViewer &viewer) override;
     void ProcessEvents() override;
     TimePoint Now() override;
 
@@ -93,6 +95,8 @@ public:
     std::deque<std::function<int(SettingsEditor &)>> settingsEditors;
     std::deque<std::function<int(MojoTagEditor &)>> mojoEditors;
     std::deque<std::function<int(AutoChangeManager &)>> autoChangeManagers;
+    std::deque<std::function<int(About &)>> abouts;
+    std::deque<std::function<int(HelpViewer &)>> helpViewers;
     TimePoint now;
     // Called while a warning or question is "open", as a modal loop would deliver
     // events, and while a balloon shows.

@@ -117,14 +117,12 @@ TEST_F(TrayMenuTest, AmpersandsInTheUsersTextsAreNoAccessKeys) {
     EXPECT_EQ(url.hint, "http://a.org/?x=1&y=2");
 }
 
-TEST_F(TrayMenuTest, ToolsWithoutTheirDialogYetAreDisabled) {
+TEST_F(TrayMenuTest, EveryToolIsEnabled) {
     const MenuItem &tools = captioned(build(), "&Tools");
     for (const MenuItem &item : tools.children) {
         if (item.IsSeparator())
             continue;
-        const bool pending
-            = item.command == MenuCommand::HelpContents || item.command == MenuCommand::HelpAbout;
-        EXPECT_EQ(item.enabled, !pending) << item.caption;
+        EXPECT_TRUE(item.enabled) << item.caption;
     }
 }
 

@@ -61,9 +61,10 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
     add("ToolButton8", ToolIcon("edit-paste", MenuPicture::AddFromCurrent), "Paste",
         [this] { m_text->paste(); });
     bar->addSeparator();
-    // The About dialog is not part of the program yet.
-    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [] {
-    })->setEnabled(false);
+    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [this] {
+        if (m_viewer.about)
+            m_viewer.about();
+    })->setEnabled(static_cast<bool>(viewer.about));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("ButtonPanel1");
