@@ -65,9 +65,8 @@ void DescriptorFetch::Start(const std::string &address, int timeLimitMillisecond
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
-    request.setTransferTimeout(timeLimitMilliseconds);
     m_reply = m_network->get(request);
-    // The transfer timeout counts silence; this one the whole fetch.
+    // One limit for the whole fetch, redirects included.
     QTimer::singleShot(timeLimitMilliseconds, m_reply, [this, timeLimitMilliseconds] {
         fail(QString("No answer within %1 seconds.").arg(timeLimitMilliseconds / 1000.0));
     });
