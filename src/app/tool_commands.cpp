@@ -1,5 +1,6 @@
 #include "app/tool_commands.h"
 
+#include "app/autostart.h"
 #include "app/clipboard_monitor.h"
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
@@ -19,6 +20,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/paths.h"
+#include "util/system.h"
 
 namespace fern {
 namespace {
@@ -95,10 +97,14 @@ void ToolCommands::actSettingsDialogExecute() {
     SettingsEditor editor(m_.desktop, m_.settings, m_.lists.Categories, std::move(recent),
                           {m_.keywordManager, [this] { actToolsAutoChangeExecute(); },
                            [this] { actToolsMojoExecute(); }, m_.urlManager});
+    const bool autostart = AutostartEnabled();
+    editor.autostart = autostart;
     if (m_.desktop.RunSettings(editor) != mrOK)
         return;
     editor.ApplyTo(m_.settings, m_.lists.Categories);
     WriteSettingsDialogConfig(m_.settings.ConfigFile, m_.settings, m_.lists, editor.recentFiles);
+    if (editor.autostart != autostart)
+        SetAutostart(editor.autostart, ProgramFile());
 }
 
 void ToolCommands::actToolsMojoExecute() {

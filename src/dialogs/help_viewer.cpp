@@ -1,17 +1,15 @@
 #include "dialogs/help_viewer.h"
 
 #include "util/paths.h"
+#include "util/system.h"
 
 #include <filesystem>
 
 namespace fern {
 
 std::string ProgramFolder() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return AddTrailingBackslash(self.parent_path().string());
+    const std::string program = ProgramFile();
+    return program.empty() ? std::string() : AddTrailingBackslash(ExtractFilePath(program));
 }
 
 StringList HelpFolders(const std::string &programFolder) {

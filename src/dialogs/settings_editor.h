@@ -34,6 +34,7 @@ public:
     StringList categories;     // lbCat
     std::string categoryText;  // txtCategory
     StringList recentFiles;    // lbMRU
+    bool autostart = false;    // chkAutostart: start when the user logs in
 
     static constexpr int kMinMinutes = 1;
     static constexpr int kMaxMinutes = 60;

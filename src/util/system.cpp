@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -289,6 +290,12 @@ void OpenWithAssociatedApplication(const std::string &target) {
     }
     if (status != 0)
         throw IoError(target, "no application could open it");
+}
+
+std::string ProgramFile() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
 }
 
 } // namespace fern

@@ -23,6 +23,8 @@ std::string GetTempDir();
 // The Windows folder; there is none here, so the empty text.
 std::string GetWindowsDir();
 std::string GetCurrentUserName();
+// The full path of the running program's file; empty when the system cannot say.
+std::string ProgramFile();
 std::string GetMachineName();
 // The per-user folder known by its Windows shell-folder name ("AppData",
 // "Personal", "Desktop", ...), always followed by one separator; a folder that

@@ -2,7 +2,8 @@
 # End-to-end tests of the real program under Xvfb with an XEmbed tray host.
 #   run_e2e.sh <path to fernNest> <work folder> [<path to secret_copy>]
 # Every run gets its own HOME, XDG folders and TMPDIR. Screenshots of the open
-# menus are left in the work folder for review.
+# menus are left in the work folder for review. With FERNNEST_HELP_IMAGES set to a
+# folder, the pictures of the help are taken into it.
 set -uo pipefail
 
 program="$(realpath "$1")"
@@ -12,93 +13,12 @@ rm -rf "$work"
 mkdir -p "$work"
 log="$work/e2e.log"
 failures=0
+help_images="${FERNNEST_HELP_IMAGES:+$(realpath -m "$FERNNEST_HELP_IMAGES")}"
+[ -n "$help_images" ] && mkdir -p "$help_images"
 
-say() { echo "$*" | tee -a "$log"; }
-fail() {
-    say "FAIL: $*"
-    failures=$((failures + 1))
-    # What was on screen and what the program said, for whoever reads the log.
-    { echo "--- windows:"; xwininfo -root -tree 2>&1 | grep -v '(has no name)'
-      echo "--- program output:"; cat "${run:-/dev/null}/program.log" 2>/dev/null; } >>"$log"
-}
-pass() { say "ok: $*"; }
+# Shared with the package test: logging, waiting, the display, the tray and runs.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Waits up to $1 tenths of a second for the command after it to succeed. The
-# deadlines are generous: on a loaded machine a state can take seconds to come.
-wait_for() {
-    local tenths=$1; shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-children=()
-cleanup() {
-    for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# A free display number.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY="$display"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-children+=($!)
-wait_for 100 xdpyinfo || { echo "Xvfb did not start"; exit 1; }
-
-start_tray() {
-    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-        --SetPartialStrut true --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
-    tray_pid=$!
-    children+=($tray_pid)
-    wait_for 300 xwininfo -name panel || fail "the tray host did not start"
-}
-
-# A private environment for one run of the program: $1 names it.
-setup_run() {
-    run="$work/$1"
-    mkdir -p "$run/home/.config/Fern" "$run/runtime" "$run/tmp"
-    chmod 700 "$run/runtime"
-    export HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/runtime"
-    export TMPDIR="$run/tmp"
-    config="$XDG_CONFIG_HOME/Fern/fernNest.cfg"
-}
-
-start_program() {
-    QT_LOGGING_RULES="qt.svg.warning=true" "$program" "$@" >"$run/program.log" 2>&1 &
-    program_pid=$!
-    children+=($program_pid)
-    # The icon shows once start-up has read the clipboard, so what is copied from
-    # now on is a change.
-    wait_for 300 icon_shown || fail "no tray icon appeared"
-}
-
-icon_shown() { [ -n "$(tray_window)" ]; }
-
-# The icon is the program's window inside the tray's panel; the program's other
-# windows (menus, balloons, dialogs) are top-level.
-tray_window() { xwininfo -root -tree | grep -E '^ {6,}0x[0-9a-f]+ "fernNest": \(' | awk '{print $1}' | head -n 1; }
-
-open_menu() {
-    # A balloon is a top-level window too: let it go first.
-    wait_for 100 menus_open 0 || fail "a window of the program stayed open"
-    xdotool mousemove --window "$(tray_window)" 11 15 click 3
-    wait_for 100 menu_is_open
-}
-# Whether exactly $1 menus (0), or at least $1, are open.
-menus_open() {
-    local open
-    # Menus are top-level windows of the program; the tray icon sits inside the panel.
-    open=$(xwininfo -root -tree | grep -c '^     0x[0-9a-f]* "fernNest": ("fernNest" "fernNest")')
-    if [ "$1" -eq 0 ]; then [ "$open" -eq 0 ]; else [ "$open" -ge "$1" ]; fi
-}
-menu_is_open() { menus_open 1; }
 
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
@@ -166,6 +86,7 @@ xdotool key h # the History submenu, by its access key
 if wait_for 50 menus_open 2; then
     /usr/bin/import -window root "$work/menus.png"
     colours=$(/usr/bin/identify -format '%k' "$work/menus.png" 2>/dev/null || echo 0)
+    [ -n "$help_images" ] && /usr/bin/convert "$work/menus.png" -trim +repage "$help_images/menu.png"
     if [ "${colours:-0}" -gt 16 ]; then
         pass "screenshot of the open menus ($colours colours): $work/menus.png"
     else
@@ -461,6 +382,51 @@ else
 fi
 "$program" --add "x" </dev/null 2>/dev/null
 [ $? -eq 1 ] && pass "--add without a running program ended with 1" || fail "--add without a running program did not end with 1"
+
+# --- Run 9: the Tools dialogs and the help open from the tray menu; their
+# pictures are what the help shows (scripts/help-pictures.sh keeps them current).
+setup_run tools
+library="$HOME/tools.fernNest"
+printf '[Contents]\r\nCount=1\r\n1={T}\r\n[{T}]\r\nTitle=Signature\r\nGUID={T}\r\nClipCount=1\r\nClipLine0=Kind regards, #sig#\r\n[MojoTags]\r\nCount=2\r\n1=sig\r\n2=addr\r\n[Mojo_sig]\r\nCount=1\r\n1=Alex\r\n[Mojo_addr]\r\nCount=1\r\n1=1 Fern Lane\r\n[AutoChange]\r\nCount=2\r\n1=teh|the|||\r\n2=recieve|receive|||\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\n[Keywords]\r\nCount=2\r\n1=invoice\r\n2=password reset\r\n' "$library" >"$config"
+start_program
+# Opens a Tools item by its keys, waits for its window, takes its picture, closes it.
+tools_dialog() {
+    local keys="$1" title="$2" picture="$3" window
+    open_menu || { fail "the tray menu did not open for $title"; return; }
+    xdotool key t
+    wait_for 50 menus_open 2 || { fail "the Tools submenu did not open for $title"; return; }
+    xdotool key $keys
+    if wait_for 100 xdotool search --onlyvisible --name "^$title"; then
+        window=$(xdotool search --onlyvisible --name "^$title" | head -n 1)
+        pass "$title opened from the tray menu"
+        [ -n "$help_images" ] && [ -n "$picture" ] && /usr/bin/import -window "$window" "$help_images/$picture"
+        xdotool windowfocus --sync "$window" key Escape
+        wait_for 50 bash -c "! xdotool search --onlyvisible --name '^$title'" || fail "$title did not close"
+    else
+        fail "$title did not open from the tray menu"
+    fi
+}
+tools_dialog "m m Return" "fernNest :: Custom MojoTag Editor" mojo-editor.png
+tools_dialog g "fernNest :: Auto Change Manager" auto-change.png
+tools_dialog k "fernNest :: Keyword Manager" list-manager.png
+tools_dialog e "fernNest :: Search" ""
+tools_dialog c "fernNest :: Help" ""
+if [ -n "$help_images" ]; then
+    open_menu && xdotool key t && wait_for 50 menus_open 2 && xdotool key s
+    if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: Settings$'; then
+        window=$(xdotool search --onlyvisible --name '^fernNest :: Settings$' | head -n 1)
+        /usr/bin/import -window "$window" "$help_images/settings.png"
+        xdotool windowfocus --sync "$window" key Escape
+    fi
+    xdotool mousemove --window "$(tray_window)" 11 15 click 2
+    if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: '; then
+        window=$(xdotool search --onlyvisible --name '^fernNest :: ' | head -n 1)
+        /usr/bin/import -window "$window" "$help_images/entry-editor.png"
+        xdotool windowfocus --sync "$window" key Escape
+    fi
+fi
+exit_program
 
 say "$failures failure(s)"
 [ $failures -eq 0 ]

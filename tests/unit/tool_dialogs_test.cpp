@@ -1,3 +1,4 @@
+#include "app/autostart.h"
 #include "dialogs/auto_change_manager.h"
 #include "dialogs/list_manager.h"
 #include "dialogs/mojo_tag_editor.h"
@@ -127,6 +128,37 @@ TEST_F(ToolDialogsTest, SettingsIntervalIsKeptWithinTheBoxRange) {
         const IniStore config(home.file("config/Fern/fernNest.cfg"));
         EXPECT_EQ(config.ReadInteger("Options", "AutoSaveInt", -1), c.shown) << c.stored;
     }
+}
+
+TEST_F(ToolDialogsTest, SettingsTurnsAutostartOnAndOff) {
+    const std::string entry = home.file("config/autostart/fernNest.desktop");
+    for (const bool on : {true, false}) {
+        desktop.settingsEditors.push_back([on](SettingsEditor &editor) {
+            EXPECT_EQ(editor.autostart, !on);
+            editor.autostart = on;
+            return mrOK;
+        });
+        main.actSettingsDialogExecute();
+        EXPECT_EQ(test::PathExists(entry), on);
+    }
+    // Cancel leaves it as it is.
+    desktop.settingsEditors.push_back([](SettingsEditor &editor) {
+        editor.autostart = true;
+        return mrCancel;
+    });
+    main.actSettingsDialogExecute();
+    EXPECT_FALSE(test::PathExists(entry));
+}
+
+TEST(AutostartTest, EntryStartsTheProgramByItsPath) {
+    const struct {
+        const char *path;
+        const char *exec;
+    } cases[] = {{"/usr/bin/fernNest", "Exec=/usr/bin/fernNest\n"},
+                 {"/opt/my apps/fernNest", "Exec=\"/opt/my apps/fernNest\"\n"},
+                 {"/opt/$x\"y/fernNest", "Exec=\"/opt/\\$x\\\"y/fernNest\"\n"}};
+    for (const auto &c : cases)
+        EXPECT_NE(AutostartEntry(c.path).find(c.exec), std::string::npos) << c.path;
 }
 
 TEST(SettingsEditorTest, CategoryPage) {

@@ -214,7 +214,12 @@ QWidget *TfrmDLGSettings::generalPage() {
     file->setObjectName("feCurrentFile");
     file->setReadOnly(true);
     file->setEnabled(false);
-    return rows({{"Default Dir : ", folder}, {"Current File : ", file}}, this);
+    auto *autostart = new QCheckBox("Start with the Desktop ? ");
+    autostart->setObjectName("chkAutostart");
+    autostart->setChecked(m_editor.autostart);
+    connect(autostart, &QCheckBox::toggled, this, [this](bool on) { m_editor.autostart = on; });
+    return rows({{"Default Dir : ", folder}, {"Current File : ", file}, {"Autostart : ", autostart}},
+                this);
 }
 
 QWidget *TfrmDLGSettings::categoryPage() {

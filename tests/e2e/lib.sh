@@ -1,0 +1,93 @@
+# What the end-to-end scripts share: logging, waiting for states, a virtual
+# display with a tray host, and private runs of the program. The sourcing script
+# sets program, work and log first.
+
+say() { echo "$*" | tee -a "$log"; }
+fail() {
+    say "FAIL: $*"
+    failures=$((failures + 1))
+    # What was on screen and what the program said, for whoever reads the log.
+    { echo "--- windows:"; xwininfo -root -tree 2>&1 | grep -v '(has no name)'
+      echo "--- program output:"; cat "${run:-/dev/null}/program.log" 2>/dev/null; } >>"$log"
+}
+pass() { say "ok: $*"; }
+
+# Waits up to $1 tenths of a second for the command after it to succeed. The
+# deadlines are generous: on a loaded machine a state can take seconds to come.
+wait_for() {
+    local tenths=$1; shift
+    for ((i = 0; i < tenths; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+children=()
+cleanup() {
+    for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# A free display number.
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+export DISPLAY="$display"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+children+=($!)
+wait_for 100 xdpyinfo || { echo "Xvfb did not start"; exit 1; }
+
+start_tray() {
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+        --SetPartialStrut true --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
+    tray_pid=$!
+    children+=($tray_pid)
+    wait_for 300 xwininfo -name panel || fail "the tray host did not start"
+}
+
+# A private environment for one run of the program: $1 names it.
+setup_run() {
+    run="$work/$1"
+    mkdir -p "$run/home/.config/Fern" "$run/runtime" "$run/tmp"
+    chmod 700 "$run/runtime"
+    export HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/runtime"
+    export TMPDIR="$run/tmp"
+    config="$XDG_CONFIG_HOME/Fern/fernNest.cfg"
+}
+
+start_program() {
+    QT_LOGGING_RULES="qt.svg.warning=true" "$program" "$@" >"$run/program.log" 2>&1 &
+    program_pid=$!
+    children+=($program_pid)
+    # The icon shows once start-up has read the clipboard, so what is copied from
+    # now on is a change.
+    wait_for 300 icon_shown || fail "no tray icon appeared"
+}
+
+icon_shown() { [ -n "$(tray_window)" ]; }
+
+# The icon is the program's window inside the tray's panel; the program's other
+# windows (menus, balloons, dialogs) are top-level.
+tray_window() { xwininfo -root -tree | grep -E '^ {6,}0x[0-9a-f]+ "fernNest": \(' | awk '{print $1}' | head -n 1; }
+
+open_menu() {
+    # A balloon is a top-level window too: let it go first.
+    wait_for 100 menus_open 0 || fail "a window of the program stayed open"
+    xdotool mousemove --window "$(tray_window)" 11 15 click 3
+    wait_for 50 menu_is_open && return 0
+    # Right after a dialog closed, the press can go to the closing window: once more.
+    xdotool mousemove --window "$(tray_window)" 11 15 click 3
+    wait_for 100 menu_is_open
+}
+# Whether exactly $1 menus (0), or at least $1, are open.
+menus_open() {
+    local open
+    # Menus are top-level windows of the program; the tray icon sits inside the panel.
+    open=$(xwininfo -root -tree | grep -c '^     0x[0-9a-f]* "fernNest": ("fernNest" "fernNest")')
+    if [ "$1" -eq 0 ]; then [ "$open" -eq 0 ]; else [ "$open" -ge "$1" ]; fi
+}
+menu_is_open() { menus_open 1; }
