@@ -8,6 +8,7 @@
 #include "util/system.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace fern {
 
@@ -36,7 +37,25 @@ ScriptResult TfrmMain::RunScriptCommand(const CommandRequest &request) {
     case Verb::Add:
         return addEntry(request);
     default:
-        return ScriptResult::Failed(kExitUsage, "not a command for the running program");
+        return ScriptResult::Failed(kExitUsage, "not a command for the running program: "
+                                                    + std::string(request.verb == Verb::Start
+                                                                      ? "no option"
+                                                                      : "--help and --version"));
+    }
+}
+
+TfrmMain::RequestOutcome TfrmMain::HandleRequest(const StringList &parameters) {
+    using Verb = CommandRequest::Verb;
+    const ParsedCommandLine parsed = ParseCommandLine(parameters, true);
+    if (!parsed.request)
+        return {ScriptResult::Failed(kExitUsage, parsed.error)};
+    const CommandRequest &request = *parsed.request;
+    if (request.verb == Verb::Menu || request.verb == Verb::AddCurrent)
+        return {{}, false, request.verb};
+    try {
+        return {RunScriptCommand(request), request.json};
+    } catch (const std::exception &error) {
+        return {ScriptResult::Failed(kExitMissing, error.what())};
     }
 }
 

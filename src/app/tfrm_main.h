@@ -110,6 +110,16 @@ public:
     // once, even inside a dialog, and opens none; --menu and --add-current are
     // the shell's.
     ScriptResult RunScriptCommand(const CommandRequest &request);
+    // A request as it came over the channel: parsed and run. One that does not
+    // parse, or is no command for the running program, is answered with why.
+    // --menu and --add-current come back as deferred, for the shell to run
+    // after it has answered.
+    struct RequestOutcome {
+        ScriptResult result;
+        bool json = false;
+        CommandRequest::Verb deferred = CommandRequest::Verb::Start;
+    };
+    RequestOutcome HandleRequest(const StringList &parameters);
 
     // Read-only views of the state, for the shell and for tests.
     const AppSettings &Settings() const { return m_settings; }

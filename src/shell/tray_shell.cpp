@@ -101,23 +101,15 @@ void TrayShell::pollHandOvers() {
 
 void TrayShell::answerRequest(SingleInstance::Received &received) {
     using Verb = CommandRequest::Verb;
-    const ParsedCommandLine parsed = ParseCommandLine(received.parameters, true);
-    ScriptAnswer answer;
-    if (!parsed.request) {
-        answer = {kExitUsage, {}, parsed.error};
-    } else if (parsed.request->verb == Verb::Menu) {
-        // After the answer, so the script does not wait for the menu to close.
+    const TfrmMain::RequestOutcome outcome = m_main.HandleRequest(received.parameters);
+    SingleInstance::Answer(std::move(received.connection),
+                           EncodeAnswer(RenderResult(outcome.result, outcome.json)));
+    // After the answer, so the script does not wait for the menu or the editor.
+    if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
-    } else if (parsed.request->verb == Verb::AddCurrent) {
-        QTimer::singleShot(0, this, [this] { guard([this] { m_main.actContentsAddCurrentExecute(); }); });
-    } else {
-        try {
-            answer = RenderResult(m_main.RunScriptCommand(*parsed.request), parsed.request->json);
-        } catch (const std::exception &error) {
-            answer = {kExitMissing, {}, error.what()};
-        }
-    }
-    SingleInstance::Answer(std::move(received.connection), EncodeAnswer(answer));
+    else if (outcome.deferred == Verb::AddCurrent)
+        QTimer::singleShot(0, this,
+                           [this] { guard([this] { m_main.actContentsAddCurrentExecute(); }); });
 }
 
 void TrayShell::Warn(const std::string &message) {

@@ -32,8 +32,15 @@ icon_name=$(sed -n 's/^Icon=//p' "$entry")
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" && pass "the package depends on Qt's widgets" \
     || fail "the package's dependencies lack Qt's widgets"
 
-version=$("$program" --version) && [ -n "$version" ] && pass "--version prints '$version'" \
+# Without a display, as from a script.
+version=$(env -u DISPLAY "$program" --version) && [ -n "$version" ] && pass "--version prints '$version'" \
     || fail "--version failed"
+env -u DISPLAY "$program" --help | grep -q -- "--search TERM" && pass "--help lists the commands" \
+    || fail "--help failed"
+env -u DISPLAY "$program" --no-such-option >/dev/null 2>"$work/usage.err"
+status=$?
+[ $status -eq 2 ] && grep -q "^Usage:" "$work/usage.err" && pass "an unknown option prints the usage and ends with 2" \
+    || fail "an unknown option ended with $status"
 
 start_tray
 setup_run installed

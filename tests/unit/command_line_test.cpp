@@ -184,6 +184,29 @@ TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
     EXPECT_EQ(missing.error, "no entry has the title or GUID \"Nobody\"");
 }
 
+TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
+    main.FormCreate({});
+    const struct {
+        StringList parameters;
+        int status;
+        const char *error;
+    } cases[] = {
+        {{"--bogus"}, kExitUsage, "unknown option --bogus"},
+        {{"--add"}, kExitUsage, "--add needs a value"},
+        {{"--list", "--input", "x"}, kExitUsage, "--input goes with --add or --expand"},
+        {{"--help"}, kExitUsage, "not a command for the running program: --help and --version"},
+        {{"--copy", "Nobody"}, kExitMissing, "no entry has the title or GUID \"Nobody\""},
+    };
+    for (const auto &c : cases) {
+        const auto outcome = main.HandleRequest(c.parameters);
+        EXPECT_EQ(outcome.result.status, c.status) << c.error;
+        EXPECT_EQ(outcome.result.error, c.error);
+    }
+    EXPECT_EQ(main.HandleRequest({"--menu"}).deferred, Verb::Menu);
+    EXPECT_EQ(main.HandleRequest({"--add-current"}).deferred, Verb::AddCurrent);
+    EXPECT_TRUE(main.HandleRequest({"--list", "--json"}).json);
+}
+
 TEST_F(ScriptCommandsTest, HistoryComesNewestFirst) {
     main.FormCreate({});
     copy("first");
