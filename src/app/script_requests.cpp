@@ -69,11 +69,11 @@ ScriptResult TfrmMain::addEntry(const CommandRequest &request) {
                    CreateGuidText());
     });
     // A new category joins the list, so the entry shows under it in the menus.
-    const std::string upper = AsciiUpperCase(request.category);
     StringList &categories = m_lists.Categories;
     if (!request.category.empty()
-        && std::none_of(categories.begin(), categories.end(),
-                        [&upper](const std::string &known) { return AsciiUpperCase(known) == upper; }))
+        && std::none_of(categories.begin(), categories.end(), [&request](const std::string &known) {
+               return SameText(known, request.category);
+           }))
         categories.push_back(request.category);
     m_document.AutoSaveStep();
     ScriptResult result;

@@ -22,6 +22,20 @@ constexpr auto kIdleTimeout = std::chrono::seconds(3);
 // The receipt the running instance sends for a command line it took.
 constexpr char kReceipt = '\x06';
 
+// Sends every byte; false when the peer went away or the send timed out.
+bool sendAll(int fd, const std::string &bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool ownedPrivateFolder(const std::string &folder) {
     struct stat info { };
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
@@ -102,16 +116,7 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socke
         message += parameter;
         message += '\0';
     }
-    size_t sent = 0;
-    while (sent < message.size()) {
-        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        sent += static_cast<size_t>(n);
-    }
-    if (sent != message.size() || ::shutdown(fd, SHUT_WR) != 0)
+    if (!sendAll(fd, message) || ::shutdown(fd, SHUT_WR) != 0)
         return HandOverResult::NotAccepted;
     // Only the receipt says that the command line will be acted on.
     char receipt = 0;
@@ -149,16 +154,7 @@ void SingleInstance::Answer(UniqueFd connection, const std::string &answer) {
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     timeval timeout {2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    const std::string message = kReceipt + answer;
-    size_t sent = 0;
-    while (sent < message.size()) {
-        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        sent += static_cast<size_t>(n);
-    }
+    sendAll(fd, kReceipt + answer);
 }
 
 SingleInstance::SingleInstance(std::string socketPath)

@@ -1,20 +1,11 @@
 #include "dialogs/auto_change_manager.h"
 
 #include "dialogs/desktop.h"
+#include "dialogs/rows.h"
 
 #include <algorithm>
 
 namespace fern {
-namespace {
-
-bool lessIgnoringCase(const std::string &a, const std::string &b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return AsciiUpperChar(x) < AsciiUpperChar(y);
-    });
-}
-
-} // namespace
-
 AutoChangeManager::AutoChangeManager(Desktop &desktop, const StringList &stored)
     : m_desktop(desktop) {
     for (const std::string &item : stored) {
@@ -72,13 +63,7 @@ void AutoChangeManager::btnDeleteClick(const std::vector<int> &selected) {
         + FormatThousands(static_cast<int32_t>(selected.size())) + "] items?";
     if (m_desktop.AskQuestion(question) == mrNo)
         return;
-    std::vector<int> sorted = selected;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (const int row : sorted) {
-        if (row >= 0 && static_cast<size_t>(row) < rows.size())
-            rows.erase(rows.begin() + row);
-    }
+    EraseRows(rows, selected);
 }
 
 void AutoChangeManager::btnClearClick() {
@@ -94,8 +79,8 @@ void AutoChangeManager::Sort(Column column, bool ascending) {
     };
     std::stable_sort(rows.begin(), rows.end(),
                      [&text, ascending](const AutoChangeRule &a, const AutoChangeRule &b) {
-                         return ascending ? lessIgnoringCase(text(a), text(b))
-                                          : lessIgnoringCase(text(b), text(a));
+                         return ascending ? LessIgnoringCase(text(a), text(b))
+                                          : LessIgnoringCase(text(b), text(a));
                      });
 }
 

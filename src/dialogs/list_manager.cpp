@@ -1,18 +1,13 @@
 #include "dialogs/list_manager.h"
 
 #include "dialogs/desktop.h"
+#include "dialogs/rows.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace fern {
 namespace {
-
-bool lessIgnoringCase(const std::string &a, const std::string &b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return AsciiUpperChar(x) < AsciiUpperChar(y);
-    });
-}
 
 bool valid(const StringList &items, int row) {
     return row >= 0 && static_cast<size_t>(row) < items.size();
@@ -51,13 +46,7 @@ int ListManager::DeleteSelected(const std::vector<int> &selected) {
         = "Are you sure you want to delete these " + std::to_string(selected.size()) + " items?";
     if (m_desktop.AskQuestion(question) != mrYes)
         return -1;
-    std::vector<int> rows = selected;
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (const int row : rows) {
-        if (valid(m_items, row))
-            m_items.erase(m_items.begin() + row);
-    }
+    EraseRows(m_items, selected);
     return -1;
 }
 
@@ -116,14 +105,14 @@ int ListManager::place(std::string text) {
         m_items.push_back(std::move(text));
         return static_cast<int>(m_items.size()) - 1;
     }
-    const auto at = std::upper_bound(m_items.begin(), m_items.end(), text, lessIgnoringCase);
+    const auto at = std::upper_bound(m_items.begin(), m_items.end(), text, LessIgnoringCase);
     const auto row = at - m_items.begin();
     m_items.insert(at, std::move(text));
     return static_cast<int>(row);
 }
 
 void ListManager::sortItems() {
-    std::stable_sort(m_items.begin(), m_items.end(), lessIgnoringCase);
+    std::stable_sort(m_items.begin(), m_items.end(), LessIgnoringCase);
 }
 
 void EditList(Desktop &desktop, const std::string &caption, StringList *list) {

@@ -96,9 +96,8 @@ int MojoTagEditor::ToolButton1Click(int row) {
         m_desktop.ShowWarning("fernNest", *why);
         return row;
     }
-    const bool known = std::any_of(m_names.begin(), m_names.end(), [&name](const auto &other) {
-        return AsciiUpperCase(other) == AsciiUpperCase(name);
-    });
+    const bool known = std::any_of(m_names.begin(), m_names.end(),
+                                   [&name](const auto &other) { return SameText(other, name); });
     if (known)
         return row;
     m_names.push_back(name);

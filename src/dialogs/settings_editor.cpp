@@ -1,6 +1,7 @@
 #include "dialogs/settings_editor.h"
 
 #include "dialogs/desktop.h"
+#include "dialogs/rows.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/paths.h"
@@ -12,12 +13,6 @@ namespace fern {
 namespace {
 
 constexpr int32_t kMillisecondsPerMinute = 60000;
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiUpperChar(x) == AsciiUpperChar(y); });
-}
 
 bool valid(const StringList &list, int row) {
     return row >= 0 && static_cast<size_t>(row) < list.size();
@@ -56,21 +51,11 @@ bool SettingsEditor::confirmed(const std::string &question) {
     return m_desktop.AskQuestion(question) != mrNo;
 }
 
-void SettingsEditor::removeRows(StringList &list, const std::vector<int> &rows) {
-    std::vector<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (const int row : sorted) {
-        if (valid(list, row))
-            list.erase(list.begin() + row);
-    }
-}
-
 void SettingsEditor::btnCatAddClick() {
     if (categoryText.empty())
         return;
     const bool known = std::any_of(categories.begin(), categories.end(), [this](const auto &item) {
-        return equalIgnoringCase(item, categoryText);
+        return SameText(item, categoryText);
     });
     if (!known)
         categories.push_back(categoryText);
@@ -91,7 +76,7 @@ void SettingsEditor::btnCatSaveClick(int current) {
 
 void SettingsEditor::btnCatDeleteClick(const std::vector<int> &selected) {
     if (confirmed("Okay to delete [" + countOf(selected.size()) + "] items?"))
-        removeRows(categories, selected);
+        EraseRows(categories, selected);
 }
 
 void SettingsEditor::btnCatClearClick() {
@@ -112,7 +97,7 @@ void SettingsEditor::btnMRUClearClick() {
 
 void SettingsEditor::btnMRUDeleteClick(const std::vector<int> &selected) {
     if (confirmed("Okay to delete [" + countOf(selected.size()) + "] items?"))
-        removeRows(recentFiles, selected);
+        EraseRows(recentFiles, selected);
 }
 
 void SettingsEditor::btnMRUCheckClick() {

@@ -66,7 +66,6 @@ private:
     void run(const std::function<void()> &command);
     // Asks the question; every answer but No goes on.
     bool confirmed(const std::string &question);
-    static void removeRows(StringList &list, const std::vector<int> &rows);
 
     Desktop &m_desktop;
     Tools m_tools;

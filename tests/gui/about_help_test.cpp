@@ -4,6 +4,7 @@
 #include "dialogs/about.h"
 #include "dialogs/help_viewer.h"
 #include "fake_desktop.h"
+#include "gui_support.h"
 #include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/help_dialog.h"
 
@@ -202,12 +203,7 @@ void AboutHelpTest::helpShowsPicturesAndFollowsLocalLinks() {
 }
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("fernNest");
-    AboutHelpTest test;
-    return QTest::qExec(&test, argc, argv);
+    return fern::test::runGuiTest<AboutHelpTest>(argc, argv);
 }
 
 #include "about_help_test.moc"

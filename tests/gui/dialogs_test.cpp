@@ -5,6 +5,7 @@
 #include "dialogs/list_manager.h"
 #include "dialogs/viewer.h"
 #include "fake_desktop.h"
+#include "gui_support.h"
 #include "shell/dialogs/entry_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
 #include "shell/dialogs/viewer_dialog.h"
@@ -33,18 +34,9 @@ using namespace fern;
 
 namespace {
 
-int runWith(QDialog &dialog, std::function<void()> whileOpen) {
-    QTimer::singleShot(0, &dialog, std::move(whileOpen));
-    return dialog.exec();
-}
-
-QAction *toolAction(QWidget &dialog, const char *name) {
-    return dialog.findChild<QAction *>(name);
-}
-
-QPushButton *button(QDialog &dialog, QDialogButtonBox::StandardButton which) {
-    return dialog.findChild<QDialogButtonBox *>("ButtonPanel1")->button(which);
-}
+using test::button;
+using test::runWith;
+using test::toolAction;
 
 } // namespace
 
@@ -278,12 +270,7 @@ void DialogsTest::emptyCategoryIsADisabledSubmenu() {
 }
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("fernNest");
-    DialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return fern::test::runGuiTest<DialogsTest>(argc, argv);
 }
 
 #include "dialogs_test.moc"

@@ -12,6 +12,8 @@
 #include "tray/tray_menu.h"
 
 #include <QAction>
+#include "gui_support.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -320,12 +322,7 @@ void ShellTest::everyPictureIsThere() {
 }
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("fernNest");
-    ShellTest test;
-    return QTest::qExec(&test, argc, argv);
+    return fern::test::runGuiTest<ShellTest>(argc, argv);
 }
 
 #include "shell_test.moc"

@@ -6,6 +6,7 @@
 #include "dialogs/search_results.h"
 #include "dialogs/settings_editor.h"
 #include "fake_desktop.h"
+#include "gui_support.h"
 #include "library/entry_search.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
@@ -39,18 +40,9 @@ using namespace fern;
 
 namespace {
 
-int runWith(QDialog &dialog, std::function<void()> whileOpen) {
-    QTimer::singleShot(0, &dialog, std::move(whileOpen));
-    return dialog.exec();
-}
-
-QAction *toolAction(QWidget &dialog, const char *name) {
-    return dialog.findChild<QAction *>(name);
-}
-
-QPushButton *button(QDialog &dialog, QDialogButtonBox::StandardButton which) {
-    return dialog.findChild<QDialogButtonBox *>("ButtonPanel1")->button(which);
-}
+using test::button;
+using test::runWith;
+using test::toolAction;
 
 void clickItem(QListWidget *list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -231,12 +223,7 @@ void ToolDialogsTest::autoChangeManagerAddsSelectsAndSorts() {
 }
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("fernNest");
-    ToolDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return fern::test::runGuiTest<ToolDialogsTest>(argc, argv);
 }
 
 #include "tool_dialogs_test.moc"

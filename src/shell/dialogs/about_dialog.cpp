@@ -25,15 +25,7 @@ namespace fern {
 namespace {
 
 QLabel *pageTitle(const QString &text, QWidget *parent) {
-    auto *title = new QLabel(text, parent);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPixelSize(21);
-    title->setFont(font);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    title->setPalette(palette);
-    return title;
+    return PageTitle(text, parent, true);
 }
 
 QLineEdit *readOnlyBox(const char *name, QWidget *parent) {

@@ -21,6 +21,18 @@ QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underline
     return label;
 }
 
+QLabel *PageTitle(const QString &text, QWidget *parent, bool bold) {
+    auto *title = new QLabel(text, parent);
+    QFont font = title->font();
+    font.setBold(bold);
+    font.setPixelSize(21);
+    title->setFont(font);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    title->setPalette(palette);
+    return title;
+}
+
 QToolBar *ToolBar(const char *name, QWidget *parent) {
     auto *bar = new QToolBar(parent);
     bar->setObjectName(name);

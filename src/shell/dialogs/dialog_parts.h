@@ -20,6 +20,9 @@ namespace fern {
 // A setting's caption: bold, right-aligned, with a single border, width wide.
 QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined = false);
 
+// A page's title: navy letters 21 pixels high.
+QLabel *PageTitle(const QString &text, QWidget *parent, bool bold);
+
 // A toolbar of 22 × 22 pictures without captions.
 QToolBar *ToolBar(const char *name, QWidget *parent);
 // Adds a button: the icon theme's picture by name, else the menu's; the hint

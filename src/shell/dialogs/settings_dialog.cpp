@@ -174,15 +174,9 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
 
 QWidget *TfrmDLGSettings::page(const QString &title, QWidget *content) {
     auto *page = new QWidget(this);
-    auto *header = new QLabel(title, page);
+    QLabel *header = PageTitle(title, page, false);
     header->setFixedHeight(33);
     header->setAlignment(Qt::AlignCenter);
-    QFont font = header->font();
-    font.setPixelSize(21);
-    header->setFont(font);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(palette);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header);
