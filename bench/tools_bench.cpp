@@ -135,11 +135,10 @@ int main(int argc, char **argv) {
     UsePrivateConfigFolder();
     QApplication application(argc, argv);
     program(); // the library is loaded before any timing starts
-    for (auto *bench : {benchmark::RegisterBenchmark("Search_Scan", Search_Scan),
-                        benchmark::RegisterBenchmark("Search_PlainUpperCaseScan",
-                                                     Search_PlainUpperCaseScan),
-                        benchmark::RegisterBenchmark("Search_UntilListShown",
-                                                     Search_UntilListShown)})
+    for (auto *bench :
+         {benchmark::RegisterBenchmark("Search_Scan", Search_Scan),
+          benchmark::RegisterBenchmark("Search_PlainUpperCaseScan", Search_PlainUpperCaseScan),
+          benchmark::RegisterBenchmark("Search_UntilListShown", Search_UntilListShown)})
         bench->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Search_UntilListShown_AllHit", Search_UntilListShown_AllHit)
         ->Unit(benchmark::kMillisecond);

@@ -15,11 +15,16 @@ struct VerbName {
 };
 
 constexpr std::array kVerbs {
-    VerbName {Verb::Help, "--help", false},       VerbName {Verb::Version, "--version", false},
-    VerbName {Verb::Menu, "--menu", false},       VerbName {Verb::AddCurrent, "--add-current", false},
-    VerbName {Verb::Add, "--add", true},          VerbName {Verb::Copy, "--copy", true},
-    VerbName {Verb::List, "--list", false},       VerbName {Verb::Search, "--search", true},
-    VerbName {Verb::History, "--history", false}, VerbName {Verb::Expand, "--expand", false},
+    VerbName {Verb::Help, "--help", false},
+    VerbName {Verb::Version, "--version", false},
+    VerbName {Verb::Menu, "--menu", false},
+    VerbName {Verb::AddCurrent, "--add-current", false},
+    VerbName {Verb::Add, "--add", true},
+    VerbName {Verb::Copy, "--copy", true},
+    VerbName {Verb::List, "--list", false},
+    VerbName {Verb::Search, "--search", true},
+    VerbName {Verb::History, "--history", false},
+    VerbName {Verb::Expand, "--expand", false},
 };
 
 const VerbName *verbNamed(const std::string &option) {
@@ -45,15 +50,17 @@ bool listsRows(Verb verb) {
 } // namespace
 
 bool CommandRequest::NeedsRunningInstance() const {
-    return verb == Verb::Menu || verb == Verb::AddCurrent || verb == Verb::Add
-        || verb == Verb::Copy || verb == Verb::History;
+    return verb == Verb::Menu || verb == Verb::AddCurrent || verb == Verb::Add || verb == Verb::Copy
+        || verb == Verb::History;
 }
 
 ParsedCommandLine ParseCommandLine(const StringList &parameters, bool fromChannel) {
     CommandRequest request;
     bool verbSeen = false;
     bool inputSeen = false;
-    auto fail = [](std::string error) { return ParsedCommandLine {std::nullopt, std::move(error)}; };
+    auto fail = [](std::string error) {
+        return ParsedCommandLine {std::nullopt, std::move(error)};
+    };
 
     for (size_t i = 0; i < parameters.size(); ++i) {
         const std::string &word = parameters[i];
@@ -80,9 +87,9 @@ ParsedCommandLine ParseCommandLine(const StringList &parameters, bool fromChanne
             verbSeen = true;
             request.verb = name->verb;
             if (name->takesValue) {
-                std::string &into = name->verb == Verb::Add    ? request.title
-                    : name->verb == Verb::Copy                 ? request.key
-                                                               : request.term;
+                std::string &into = name->verb == Verb::Add ? request.title
+                    : name->verb == Verb::Copy              ? request.key
+                                                            : request.term;
                 if (!value(into))
                     return fail(word + " needs a value");
             }
@@ -151,7 +158,8 @@ StringList EncodeRequest(const CommandRequest &request) {
 
 std::string EncodeAnswer(const ScriptAnswer &answer) {
     std::string error = answer.error;
-    std::replace_if(error.begin(), error.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        error.begin(), error.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return std::to_string(answer.status) + "\n" + error + "\n" + answer.out;
 }
 

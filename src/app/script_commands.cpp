@@ -93,8 +93,8 @@ ScriptResult RunWithoutInstance(const CommandRequest &request) {
         // Without a library the built-in tags still expand.
         const bool present = FileExists(fileName);
         if (!present && request.verb != Verb::Expand)
-            return ScriptResult::Failed(kExitMissing, "the library " + fileName
-                                                          + " does not exist");
+            return ScriptResult::Failed(kExitMissing,
+                                        "the library " + fileName + " does not exist");
         const IniStore store(present ? fileName : std::string());
         if (const auto reason = WhyNotALibrary(store.SourceBytes()))
             throw IoError(fileName, *reason);

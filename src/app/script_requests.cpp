@@ -37,10 +37,10 @@ ScriptResult TfrmMain::RunScriptCommand(const CommandRequest &request) {
     case Verb::Add:
         return addEntry(request);
     default:
-        return ScriptResult::Failed(kExitUsage, "not a command for the running program: "
-                                                    + std::string(request.verb == Verb::Start
-                                                                      ? "no option"
-                                                                      : "--help and --version"));
+        return ScriptResult::Failed(
+            kExitUsage,
+            "not a command for the running program: "
+                + std::string(request.verb == Verb::Start ? "no option" : "--help and --version"));
     }
 }
 

@@ -7,9 +7,9 @@
 #include "app/notifier.h"
 #include "app/program_launcher.h"
 #include "dialogs/about.h"
-#include "dialogs/help_viewer.h"
 #include "dialogs/auto_change_manager.h"
 #include "dialogs/desktop.h"
+#include "dialogs/help_viewer.h"
 #include "dialogs/mojo_tag_editor.h"
 #include "dialogs/search_results.h"
 #include "dialogs/settings_editor.h"
@@ -54,8 +54,8 @@ void ToolCommands::actToolsSearchExecute() {
         m_.desktop.ShowWarning(kTitle, "This search yielded no results!");
         return;
     }
-    const std::string caption = "fernNest :: ["
-        + FormatThousands(static_cast<int32_t>(rows.size())) + "] Search Results";
+    const std::string caption
+        = "fernNest :: [" + FormatThousands(static_cast<int32_t>(rows.size())) + "] Search Results";
     SearchResults results(
         caption, std::move(rows),
         [this](int slot, const std::string &title) { copyFound(slot, title); },
@@ -109,8 +109,7 @@ void ToolCommands::actSettingsDialogExecute() {
 
 void ToolCommands::actToolsMojoExecute() {
     MojoTagEditor editor(
-        m_.desktop,
-        [this](FunctionRef<void(IniStore &)> step) { m_.document.ChangeLibrary(step); },
+        m_.desktop, [this](FunctionRef<void(IniStore &)> step) { m_.document.ChangeLibrary(step); },
         m_.settings.MojoWidth);
     editor.FormCreate();
     if (m_.desktop.RunMojoTagEditor(editor) == mrOK)
@@ -140,7 +139,8 @@ void ToolCommands::actHelpContentsExecute() {
         m_.desktop.ShowWarning(kTitle, "Help File Not Found, Check Installation!");
         return;
     }
-    HelpViewer viewer("fernNest :: Help", *index, [this](const std::string &address) { open(address); });
+    HelpViewer viewer("fernNest :: Help", *index,
+                      [this](const std::string &address) { open(address); });
     m_.desktop.RunHelpViewer(viewer);
 }
 

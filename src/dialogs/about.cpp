@@ -14,7 +14,8 @@ constexpr const char *kNoHost
       "name one as \"UpdateHost\" in the \"Options\" section of the configuration file.";
 
 bool startsWithIgnoringCase(const std::string &text, std::string_view prefix) {
-    return AsciiUpperCase(std::string_view(text).substr(0, prefix.size())) == AsciiUpperCase(prefix);
+    return AsciiUpperCase(std::string_view(text).substr(0, prefix.size()))
+        == AsciiUpperCase(prefix);
 }
 
 } // namespace
@@ -52,13 +53,14 @@ About::About(Desktop &desktop, Settings settings, std::function<void(const std::
 }
 
 std::vector<std::pair<std::string, std::string>> About::Details() const {
-    return {{"Version", FileVersion()},
-            {"Product Version", FERNNEST_VERSION},
-            {"Description", "fernNest clipboard manager and snippet library"},
-            {"Comments", "Keeps what you copy, files what you need, pastes it with its tags filled."},
-            {"Copyright", "Copyright (C) the fernNest developers"},
-            {"Current Username", GetCurrentUserName()},
-            {"Computer Name", GetMachineName()}};
+    return {
+        {"Version", FileVersion()},
+        {"Product Version", FERNNEST_VERSION},
+        {"Description", "fernNest clipboard manager and snippet library"},
+        {"Comments", "Keeps what you copy, files what you need, pastes it with its tags filled."},
+        {"Copyright", "Copyright (C) the fernNest developers"},
+        {"Current Username", GetCurrentUserName()},
+        {"Computer Name", GetMachineName()}};
 }
 
 std::optional<std::string> About::DescriptorAddress() const {
@@ -106,7 +108,8 @@ void About::NoUpdateHost() {
 
 bool About::IsWebAddress(const std::string &address) {
     const std::string trimmed = Trimmed(address);
-    return startsWithIgnoringCase(trimmed, "http://") || startsWithIgnoringCase(trimmed, "https://");
+    return startsWithIgnoringCase(trimmed, "http://")
+        || startsWithIgnoringCase(trimmed, "https://");
 }
 
 void About::openWebAddress(const std::string &address) {
@@ -116,8 +119,8 @@ void About::openWebAddress(const std::string &address) {
 
 std::string About::FeedbackAddress(const std::string &subject, const std::string &message) const {
     return "mailto:" + m_settings.feedbackEMail + "?subject=fernNest%20Feedback_"
-        + UrlEncode(subject, SpaceEncoding::Percent) + "&body="
-        + UrlEncode(message, SpaceEncoding::Percent);
+        + UrlEncode(subject, SpaceEncoding::Percent)
+        + "&body=" + UrlEncode(message, SpaceEncoding::Percent);
 }
 
 void About::SpeedButton1Click(const std::string &subject, const std::string &message) {

@@ -59,16 +59,16 @@ bool AutoChangeManager::btnSaveClick(int row) {
 }
 
 void AutoChangeManager::btnDeleteClick(const std::vector<int> &selected) {
-    const std::string question = "Okay to delete ["
-        + FormatThousands(static_cast<int32_t>(selected.size())) + "] items?";
+    const std::string question
+        = "Okay to delete [" + FormatThousands(static_cast<int32_t>(selected.size())) + "] items?";
     if (m_desktop.AskQuestion(question) == mrNo)
         return;
     EraseRows(rows, selected);
 }
 
 void AutoChangeManager::btnClearClick() {
-    const std::string question = "Okay to clear all ["
-        + FormatThousands(static_cast<int32_t>(rows.size())) + "] entries?";
+    const std::string question
+        = "Okay to clear all [" + FormatThousands(static_cast<int32_t>(rows.size())) + "] entries?";
     if (m_desktop.AskQuestion(question) != mrNo)
         rows.clear();
 }

@@ -23,7 +23,7 @@ public:
 
     std::vector<AutoChangeRule> rows;
     std::string from; // txtFrom
-    std::string to;   // txtTo
+    std::string to; // txtTo
 
     // Appends the boxes as a rule when neither is blank; true when added.
     bool btnAddClick();

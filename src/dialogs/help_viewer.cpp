@@ -16,9 +16,9 @@ StringList HelpFolders(const std::string &programFolder) {
     StringList folders;
     if (!programFolder.empty()) {
         folders.push_back(programFolder);
-        const auto installed
-            = (std::filesystem::path(programFolder).parent_path().parent_path() / "share" / "fernNest")
-                  .lexically_normal();
+        const auto installed = (std::filesystem::path(programFolder).parent_path().parent_path()
+                                / "share" / "fernNest")
+                                   .lexically_normal();
         folders.push_back(AddTrailingBackslash(installed.string()));
     }
 #ifdef FERNNEST_DATADIR
@@ -29,7 +29,8 @@ StringList HelpFolders(const std::string &programFolder) {
 
 std::optional<std::string> FindHelpIndex(const StringList &folders) {
     for (const std::string &folder : folders) {
-        const std::string index = AddTrailingBackslash(folder) + "Help" + PathSeparator + "index.html";
+        const std::string index
+            = AddTrailingBackslash(folder) + "Help" + PathSeparator + "index.html";
         if (FileExists(index))
             return index;
     }

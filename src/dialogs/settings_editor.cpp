@@ -33,8 +33,8 @@ SettingsEditor::SettingsEditor(Desktop &desktop, const AppSettings &settings,
     , m_tools(std::move(tools)) {
     options.LastDir = AddTrailingBackslash(settings.LastDir);
     // The box holds whole minutes within its range, whatever the file said.
-    autoSaveMinutes = std::clamp(settings.AutoSaveInterval / kMillisecondsPerMinute, kMinMinutes,
-                                 kMaxMinutes);
+    autoSaveMinutes
+        = std::clamp(settings.AutoSaveInterval / kMillisecondsPerMinute, kMinMinutes, kMaxMinutes);
 }
 
 void SettingsEditor::run(const std::function<void()> &command) {

@@ -29,12 +29,12 @@ public:
     SettingsEditor(Desktop &desktop, const AppSettings &settings, StringList categories,
                    StringList recentFiles, Tools tools);
 
-    AppSettings options;       // the check boxes and the folder box
-    int autoSaveMinutes = 5;   // the spin box, 1 to 60
-    StringList categories;     // lbCat
-    std::string categoryText;  // txtCategory
-    StringList recentFiles;    // lbMRU
-    bool autostart = false;    // chkAutostart: start when the user logs in
+    AppSettings options; // the check boxes and the folder box
+    int autoSaveMinutes = 5; // the spin box, 1 to 60
+    StringList categories; // lbCat
+    std::string categoryText; // txtCategory
+    StringList recentFiles; // lbMRU
+    bool autostart = false; // chkAutostart: start when the user logs in
 
     static constexpr int kMinMinutes = 1;
     static constexpr int kMaxMinutes = 60;

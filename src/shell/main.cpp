@@ -52,10 +52,10 @@ int runCommand(fern::CommandRequest &request, const std::string &socket) {
             return printed({fern::kExitMissing, {}, "the text on standard input is too long"});
     }
     std::string answer;
-    const Result result
-        = socket.empty() ? Result::NoInstance
-                         : fern::SingleInstance::HandOver(socket, fern::EncodeRequest(request),
-                                                          kCommandWait, &answer);
+    const Result result = socket.empty()
+        ? Result::NoInstance
+        : fern::SingleInstance::HandOver(socket, fern::EncodeRequest(request), kCommandWait,
+                                         &answer);
     if (result == Result::Accepted) {
         if (const auto decoded = fern::DecodeAnswer(answer))
             return printed(*decoded);

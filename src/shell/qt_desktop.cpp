@@ -2,10 +2,10 @@
 
 #include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/ask_dialog.h"
-#include "shell/dialogs/help_dialog.h"
-#include "shell/dialogs/entry_dialog.h"
-#include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/auto_change_dialog.h"
+#include "shell/dialogs/entry_dialog.h"
+#include "shell/dialogs/help_dialog.h"
+#include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
 #include "shell/dialogs/mojo_dialog.h"
 #include "shell/dialogs/search_dialogs.h"
@@ -26,6 +26,12 @@
 
 namespace fern {
 namespace {
+
+// The program's own dialogs: the view over its model, shown modally.
+template<typename Dialog, typename Model> int runModal(Model &model) {
+    Dialog dialog(model);
+    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+}
 
 // Balloons stay this long, as far as the desktop lets them.
 constexpr int kBalloonMilliseconds = 750;
@@ -148,53 +154,43 @@ std::optional<std::string> QtDesktop::ChooseFolder(const std::string &folder) {
 }
 
 int QtDesktop::RunEntryEditor(EntryEditor &editor) {
-    TfrmDLGEntry dialog(editor);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGEntry>(editor);
 }
 
 int QtDesktop::RunListManager(ListManager &manager) {
-    TfrmDLGListManager dialog(manager);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGListManager>(manager);
 }
 
 int QtDesktop::RunViewer(Viewer &viewer) {
-    TfrmDLGView dialog(viewer);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGView>(viewer);
 }
 
 int QtDesktop::RunSearchQuery(SearchQuery &query) {
-    TfrmDLGDoSearch dialog(query);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGDoSearch>(query);
 }
 
 int QtDesktop::RunSearchResults(SearchResults &results) {
-    TfrmDLGSearchResults dialog(results);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGSearchResults>(results);
 }
 
 int QtDesktop::RunSettings(SettingsEditor &editor) {
-    TfrmDLGSettings dialog(editor);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGSettings>(editor);
 }
 
 int QtDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
-    TfrmDLGMojo dialog(editor);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGMojo>(editor);
 }
 
 int QtDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
-    TfrmDLGAutoChange dialog(manager);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGAutoChange>(manager);
 }
 
 int QtDesktop::RunAbout(About &about) {
-    TfrmDLGAbout dialog(about);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGAbout>(about);
 }
 
 int QtDesktop::RunHelpViewer(HelpViewer &viewer) {
-    TfrmDLGHTMLViewer dialog(viewer);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
+    return runModal<TfrmDLGHTMLViewer>(viewer);
 }
 
 void QtDesktop::ProcessEvents() {

@@ -31,8 +31,8 @@ ScriptAnswer RenderResult(const ScriptResult &result, bool json) {
             answer.out = jsonText(rows);
         } else {
             for (const auto &row : result.entries)
-                answer.out += row.title + "\t" + row.category + "\t" + row.tags + "\t" + row.guid
-                    + "\n";
+                answer.out
+                    += row.title + "\t" + row.category + "\t" + row.tags + "\t" + row.guid + "\n";
         }
         break;
     case ScriptResult::Output::History:

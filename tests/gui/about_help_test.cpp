@@ -52,11 +52,13 @@ private:
         ++requests;
         switch (mode) {
         case Mode::Descriptor:
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(descriptor.size())
-                          + "\r\nConnection: close\r\n\r\n" + descriptor);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: "
+                          + QByteArray::number(descriptor.size()) + "\r\nConnection: close\r\n\r\n"
+                          + descriptor);
             break;
         case Mode::NotFound:
-            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->write(
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             break;
         case Mode::Huge: {
             const qint64 size = 50 * 1024 * 1024;
@@ -97,16 +99,18 @@ void AboutHelpTest::checksAgainstTheServer_data() {
     QTest::addColumn<QString>("internetVersion");
     QTest::addColumn<bool>("failed");
     const QByteArray current = QByteArray::fromStdString(FileVersion());
-    QTest::newRow("equal version") << int(TestServer::Mode::Descriptor)
-                                   << "[Header]\r\nVersion=" + current + "\r\n" << QString(current) << false;
-    QTest::newRow("different version") << int(TestServer::Mode::Descriptor)
-                                       << QByteArray("[Header]\r\nVersion=9.9.9.9\r\n") << "9.9.9.9" << false;
+    QTest::newRow("equal version")
+        << int(TestServer::Mode::Descriptor) << "[Header]\r\nVersion=" + current + "\r\n"
+        << QString(current) << false;
+    QTest::newRow("different version")
+        << int(TestServer::Mode::Descriptor) << QByteArray("[Header]\r\nVersion=9.9.9.9\r\n")
+        << "9.9.9.9" << false;
     QTest::newRow("missing keys") << int(TestServer::Mode::Descriptor) << QByteArray("nothing here")
                                   << "1.0.0.0" << false;
     QTest::newRow("404") << int(TestServer::Mode::NotFound) << QByteArray() << "unknown" << true;
     QTest::newRow("50 MB body") << int(TestServer::Mode::Huge) << QByteArray() << "unknown" << true;
-    QTest::newRow("redirect loop") << int(TestServer::Mode::RedirectLoop) << QByteArray() << "unknown"
-                                   << true;
+    QTest::newRow("redirect loop")
+        << int(TestServer::Mode::RedirectLoop) << QByteArray() << "unknown" << true;
 }
 
 void AboutHelpTest::checksAgainstTheServer() {
@@ -180,7 +184,8 @@ void AboutHelpTest::helpShowsPicturesAndFollowsLocalLinks() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
-    write("index.html", "<p>first page</p><img src=\"images/red.png\"><a href=\"second.html\">next</a>");
+    write("index.html",
+          "<p>first page</p><img src=\"images/red.png\"><a href=\"second.html\">next</a>");
     write("second.html", "<p>second page</p>");
     std::vector<std::string> opened;
     HelpViewer viewer("fernNest :: Help", (dir.path() + "/Help/index.html").toStdString(),
@@ -189,10 +194,12 @@ void AboutHelpTest::helpShowsPicturesAndFollowsLocalLinks() {
     QCOMPARE(dialog.windowTitle(), QString("fernNest :: Help"));
     auto *browser = dialog.findChild<HelpBrowser *>("htmViewer");
     QVERIFY(browser->toPlainText().contains("first page"));
-    const QVariant image = browser->loadResource(QTextDocument::ImageResource, QUrl("images/red.png"));
+    const QVariant image
+        = browser->loadResource(QTextDocument::ImageResource, QUrl("images/red.png"));
     QVERIFY(image.isValid());
     QCOMPARE(image.value<QImage>().pixelColor(0, 0), QColor(Qt::red));
-    QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl("images/missing.png")).isValid());
+    QVERIFY(
+        !browser->loadResource(QTextDocument::ImageResource, QUrl("images/missing.png")).isValid());
 
     emit browser->anchorClicked(QUrl("HTTP://EXAMPLE.ORG/"));
     QVERIFY(browser->toPlainText().contains("first page"));

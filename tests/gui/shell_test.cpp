@@ -11,8 +11,8 @@
 #include "shell/qt_desktop.h"
 #include "tray/tray_menu.h"
 
-#include <QAction>
 #include "gui_support.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -92,11 +92,11 @@ void ToolDialogsTest::searchQueryWritesBackOnlyOnOk() {
 void ToolDialogsTest::searchResultsListManyRowsSortedByIdAsText() {
     std::vector<SearchResults::Row> rows;
     for (int slot = 0; slot < 100000; ++slot)
-        rows.push_back({slot, std::to_string(slot), "title " + std::to_string(99999 - slot), "", ""});
+        rows.push_back(
+            {slot, std::to_string(slot), "title " + std::to_string(99999 - slot), "", ""});
     std::vector<int> copied;
-    SearchResults results(
-        "fernNest :: [100,000] Search Results", std::move(rows),
-        [&copied](int slot, const std::string &) { copied.push_back(slot); }, {});
+    SearchResults results("fernNest :: [100,000] Search Results", std::move(rows),
+                          [&copied](int slot, const std::string &) { copied.push_back(slot); }, {});
     TfrmDLGSearchResults dialog(results);
     QCOMPARE(dialog.windowTitle(), QString("fernNest :: [100,000] Search Results"));
     auto *list = dialog.findChild<QTableView *>("lvSearch");

@@ -17,7 +17,8 @@ using test::WriteWholeFile;
 struct AboutFixture {
     test::FakeDesktop desktop;
     std::vector<std::string> opened;
-    About about {desktop, {"updates.example.org", "https://default.example.org", "me@example.org"},
+    About about {desktop,
+                 {"updates.example.org", "https://default.example.org", "me@example.org"},
                  [this](const std::string &address) { opened.push_back(address); }};
 };
 
@@ -46,9 +47,11 @@ TEST(AboutTest, CheckOutcomes) {
         bool download, direct, appButton;
         std::string appURL;
     } cases[] = {
-        {"same version", "[Header]\r\nVersion=" + current + "\r\nAppURL=https://app.example.org\r\n",
+        {"same version",
+         "[Header]\r\nVersion=" + current + "\r\nAppURL=https://app.example.org\r\n",
          About::VersionColour::Green, false, false, true, "https://app.example.org"},
-        {"an older version counts too", "[Header]\r\nVersion=0.0.1.0\r\nURL=https://dl.example.org/x\r\n",
+        {"an older version counts too",
+         "[Header]\r\nVersion=0.0.1.0\r\nURL=https://dl.example.org/x\r\n",
          About::VersionColour::Red, true, true, true, "https://default.example.org"},
         {"missing keys give the defaults", "[Other]\r\nx=1\r\n", About::VersionColour::Red, true,
          false, true, "https://default.example.org"},
@@ -66,9 +69,11 @@ TEST(AboutTest, CheckOutcomes) {
         EXPECT_EQ(page.appURL, c.appURL) << c.name;
     }
     AboutFixture f;
-    f.about.CheckSucceeded("[Header]\r\nVersion=9\r\n[ReleaseNotes]\r\nCount=2\r\n1=one\r\n2=two\r\n");
+    f.about.CheckSucceeded(
+        "[Header]\r\nVersion=9\r\n[ReleaseNotes]\r\nCount=2\r\n1=one\r\n2=two\r\n");
     EXPECT_EQ(f.about.UpdatesPage().internetVersion, "9");
-    EXPECT_EQ(f.about.UpdatesPage().releaseNotes, "one" + std::string(kLineBreak) + "two" + std::string(kLineBreak));
+    EXPECT_EQ(f.about.UpdatesPage().releaseNotes,
+              "one" + std::string(kLineBreak) + "two" + std::string(kLineBreak));
 }
 
 TEST(AboutTest, AFailedCheckClaimsNoVersionAndSaysWhy) {
@@ -86,7 +91,8 @@ TEST(AboutTest, AFailedCheckClaimsNoVersionAndSaysWhy) {
 
 TEST(AboutTest, OnlyWebAddressesFromTheDescriptorAreOpened) {
     AboutFixture f;
-    f.about.CheckSucceeded("[Header]\r\nVersion=9\r\nURL=/usr/bin/xterm\r\nAppURL= HTTPS://app.example.org \r\n");
+    f.about.CheckSucceeded(
+        "[Header]\r\nVersion=9\r\nURL=/usr/bin/xterm\r\nAppURL= HTTPS://app.example.org \r\n");
     f.about.btnDirectDownloadClick(); // a local program: never
     f.about.btnDownloadClick();
     f.about.OpenLink("file:///etc/passwd");
@@ -104,8 +110,9 @@ TEST(AboutTest, FeedbackMailEncodesSubjectAndBody) {
 }
 
 TEST(AboutTest, UpdateSettingsAreReadAndNeverWritten) {
-    IniStore store = IniStore::FromBytes("[Options]\r\nUpdateHost=u.example.org\r\nAppURL=https://a\r\n"
-                                         "FeedbackEMail=f@example.org\r\n");
+    IniStore store
+        = IniStore::FromBytes("[Options]\r\nUpdateHost=u.example.org\r\nAppURL=https://a\r\n"
+                              "FeedbackEMail=f@example.org\r\n");
     AppSettings settings;
     ConfigLists lists;
     ReadAppSettings(store, settings, lists);

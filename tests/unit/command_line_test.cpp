@@ -24,12 +24,16 @@ TEST(CommandLineTest, ReadsEachCommand) {
         std::function<void(const CommandRequest &)> check;
     } cases[] = {
         {{}, Verb::Start, [](const auto &r) { EXPECT_TRUE(r.files.empty()); }},
-        {{"a.fernNest"}, Verb::Start, [](const auto &r) { EXPECT_EQ(r.files, StringList {"a.fernNest"}); }},
-        {{"--", "--odd name"}, Verb::Start,
+        {{"a.fernNest"},
+         Verb::Start,
+         [](const auto &r) { EXPECT_EQ(r.files, StringList {"a.fernNest"}); }},
+        {{"--", "--odd name"},
+         Verb::Start,
          [](const auto &r) { EXPECT_EQ(r.files, StringList {"--odd name"}); }},
         {{"--menu"}, Verb::Menu, {}},
         {{"--add-current"}, Verb::AddCurrent, {}},
-        {{"--add", "My title", "--tags", "a,b", "--category", "Work"}, Verb::Add,
+        {{"--add", "My title", "--tags", "a,b", "--category", "Work"},
+         Verb::Add,
          [](const auto &r) {
              EXPECT_EQ(r.title, "My title");
              EXPECT_EQ(r.category, "Work");
@@ -37,7 +41,9 @@ TEST(CommandLineTest, ReadsEachCommand) {
          }},
         {{"--copy", "{GUID}"}, Verb::Copy, [](const auto &r) { EXPECT_EQ(r.key, "{GUID}"); }},
         {{"--json", "--list"}, Verb::List, [](const auto &r) { EXPECT_TRUE(r.json); }},
-        {{"--search", "--json"}, Verb::Search, [](const auto &r) {
+        {{"--search", "--json"},
+         Verb::Search,
+         [](const auto &r) {
              // A value is taken as it is, even when it looks like an option.
              EXPECT_EQ(r.term, "--json");
              EXPECT_FALSE(r.json);
@@ -144,7 +150,8 @@ TEST_F(ScriptCommandsTest, ReadCommandsWorkWithoutARunningInstance) {
     // The search takes its letter-case rule from the settings: off here.
     EXPECT_EQ(titles(RunWithoutInstance(request({"--search", "BETA TEXT"}))),
               std::vector<std::string> {"Beta"});
-    EXPECT_EQ(RunWithoutInstance(request({"--expand"}, "x #sig#")).text, "x Regards" + std::string(kLineBreak));
+    EXPECT_EQ(RunWithoutInstance(request({"--expand"}, "x #sig#")).text,
+              "x Regards" + std::string(kLineBreak));
     // Reading writes nothing: no recent-files update, no save.
     EXPECT_EQ(ReadWholeFile(home.file("config/Fern/fernNest.cfg")), configuration);
     EXPECT_EQ(ReadWholeFile(libraryFile), library);
@@ -157,8 +164,8 @@ TEST_F(ScriptCommandsTest, ReadCommandsWorkWithoutARunningInstance) {
 
 TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
     main.FormCreate({});
-    ScriptResult added
-        = main.RunScriptCommand(request({"--add", "Scripted", "--category", "New"}, "from a script\n"));
+    ScriptResult added = main.RunScriptCommand(
+        request({"--add", "Scripted", "--category", "New"}, "from a script\n"));
     ASSERT_EQ(added.status, kExitOk) << added.error;
     ASSERT_EQ(added.entries.size(), 1u);
     EXPECT_EQ(main.Lists().Categories, StringList {"New"});

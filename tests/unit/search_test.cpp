@@ -58,9 +58,8 @@ TEST(EntrySearchTest, FieldsAndLetterCase) {
 }
 
 TEST(SearchResultsTest, SortsAsTextByIdThenByAnyColumn) {
-    std::vector<SearchResults::Row> rows = {{2, "2", "b", "Work", ""},
-                                            {10, "10", "c", "Home", ""},
-                                            {9, "9", "a", "Work", ""}};
+    std::vector<SearchResults::Row> rows
+        = {{2, "2", "b", "Work", ""}, {10, "10", "c", "Home", ""}, {9, "9", "a", "Work", ""}};
     SearchResults results("caption", rows, {}, {});
     auto ids = [&results] {
         std::vector<std::string> ids;
@@ -80,7 +79,8 @@ TEST(SearchResultsTest, SortsAsTextByIdThenByAnyColumn) {
 
 constexpr const char *kLibrary
     = "[Contents]\r\nCount=3\r\n1={A}\r\n2={B}\r\n3={C}\r\n"
-      "[{A}]\r\nTitle=Alpha\r\nCategory=Work\r\nTags=mail\r\nClipCount=1\r\nClipLine0=Hello #sig#\r\n"
+      "[{A}]\r\nTitle=Alpha\r\nCategory=Work\r\nTags=mail\r\nClipCount=1\r\nClipLine0=Hello "
+      "#sig#\r\n"
       "[{B}]\r\nTitle=Beta\r\nClipCount=2\r\nClipLine0=two\r\nClipLine1=lines\r\n"
       "[{C}]\r\nTitle=alphabet\r\nClipCount=1\r\nClipLine0=abc\r\n"
       "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
@@ -105,11 +105,13 @@ protected:
 };
 
 TEST_F(SearchCommandTest, QueryIsRememberedOnlyWhenConfirmed) {
-    query([](SearchQuery &shown) {
-        EXPECT_EQ(shown.term, "old");
-        EXPECT_TRUE(shown.caseSensitive);
-        shown.term = "changed";
-    }, mrCancel);
+    query(
+        [](SearchQuery &shown) {
+            EXPECT_EQ(shown.term, "old");
+            EXPECT_TRUE(shown.caseSensitive);
+            shown.term = "changed";
+        },
+        mrCancel);
     main.actToolsSearchExecute();
     EXPECT_EQ(main.Settings().LastSearch, "old");
 
@@ -179,7 +181,6 @@ TEST_F(SearchCommandTest, ExportWritesEveryLineWithItsBreak) {
     EXPECT_EQ(ReadWholeFile(target), std::string("two") + kBreak + "lines" + kBreak);
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "Beta\n\r - Exported to File.");
-
 }
 
 TEST_F(SearchCommandTest, AFailedExportIsShown) {

@@ -65,27 +65,29 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
     EXPECT_EQ(main.Lists().Categories, (StringList {"Work", "Home"}));
     const std::string expected = "[Options]\r\n"
                                  "LastDir=/data/clips/\r\n"
-                                 "LastFile=" + libraryFile + "\r\n"
-                                 "AutoSave=1\r\n"
-                                 "AutoSaveInt=60\r\n"
-                                 "Notify=0\r\n"
-                                 "ShowNotifiers=1\r\n"
-                                 "SaveURLS=1\r\n"
-                                 "Catcher=1\r\n"
-                                 "CatcherCaseSensitive=0\r\n"
-                                 "AutoChange=1\r\n"
-                                 "AutoChangeCaseSensitive=1\r\n"
-                                 "AutoChangeMacro=0\r\n"
-                                 "LastSearch=\r\n"
-                                 "SearchCaseSensitive=1\r\n"
-                                 "Field_Title=1\r\n"
-                                 "Field_Tag=0\r\n"
-                                 "Field_Content=1\r\n"
-                                 "MojoWidth=225\r\n"
-                                 "\r\n[URLList]\r\nCount=0\r\n"
-                                 "\r\n[Keywords]\r\nCount=0\r\n"
-                                 "\r\n[Categories]\r\nCount=2\r\n1=Work\r\n2=Home\r\n"
-                                 "\r\n[MRU]\r\nCount=1\r\n1=/a.fernNest\r\n\r\n";
+                                 "LastFile="
+        + libraryFile
+        + "\r\n"
+          "AutoSave=1\r\n"
+          "AutoSaveInt=60\r\n"
+          "Notify=0\r\n"
+          "ShowNotifiers=1\r\n"
+          "SaveURLS=1\r\n"
+          "Catcher=1\r\n"
+          "CatcherCaseSensitive=0\r\n"
+          "AutoChange=1\r\n"
+          "AutoChangeCaseSensitive=1\r\n"
+          "AutoChangeMacro=0\r\n"
+          "LastSearch=\r\n"
+          "SearchCaseSensitive=1\r\n"
+          "Field_Title=1\r\n"
+          "Field_Tag=0\r\n"
+          "Field_Content=1\r\n"
+          "MojoWidth=225\r\n"
+          "\r\n[URLList]\r\nCount=0\r\n"
+          "\r\n[Keywords]\r\nCount=0\r\n"
+          "\r\n[Categories]\r\nCount=2\r\n1=Work\r\n2=Home\r\n"
+          "\r\n[MRU]\r\nCount=1\r\n1=/a.fernNest\r\n\r\n";
     EXPECT_EQ(ReadWholeFile(home.file("config/Fern/fernNest.cfg")), expected);
 }
 
@@ -278,8 +280,8 @@ TEST_F(MojoEditorTest, SwitchingStoresTheEditedTagFirst) {
 }
 
 TEST_F(MojoEditorTest, NewTagsAreCheckedAndStored) {
-    desktop.inputs = {std::string("SIG"), std::string("bad]name"), std::string("new one"),
-                      std::string("")};
+    desktop.inputs
+        = {std::string("SIG"), std::string("bad]name"), std::string("new one"), std::string("")};
     runEditor([](MojoTagEditor &editor) {
         EXPECT_EQ(editor.ToolButton1Click(-1), -1); // another case of "sig": silently refused
         EXPECT_EQ(editor.ToolButton1Click(-1), -1); // "]" cannot be stored
@@ -298,15 +300,17 @@ TEST_F(MojoEditorTest, NewTagsAreCheckedAndStored) {
 
 TEST_F(MojoEditorTest, DeleteLeavesNoTagEditedAndOkKeepsTheWidth) {
     desktop.answers = {mrYes};
-    runEditor([](MojoTagEditor &editor) {
-        editor.lbTagsClick(0);
-        editor.text = "not to be saved into addr";
-        EXPECT_EQ(editor.ToolButton5Click(0), -1);
-        EXPECT_EQ(editor.EditedTag(), -1);
-        EXPECT_EQ(editor.lbTagsClick(0), 0);
-        EXPECT_EQ(editor.text, std::string("Street 1") + kBreak + "Town");
-        editor.width = 300;
-    }, mrOK);
+    runEditor(
+        [](MojoTagEditor &editor) {
+            editor.lbTagsClick(0);
+            editor.text = "not to be saved into addr";
+            EXPECT_EQ(editor.ToolButton5Click(0), -1);
+            EXPECT_EQ(editor.EditedTag(), -1);
+            EXPECT_EQ(editor.lbTagsClick(0), 0);
+            EXPECT_EQ(editor.text, std::string("Street 1") + kBreak + "Town");
+            editor.width = 300;
+        },
+        mrOK);
     EXPECT_EQ(storedList("MojoTags"), (StringList {"addr"}));
     EXPECT_EQ(storedList("Mojo_sig"), StringList {});
     EXPECT_FALSE(IniStore(libraryFile).SectionExists("Mojo_sig"));
@@ -317,8 +321,9 @@ TEST_F(MojoEditorTest, DeleteLeavesNoTagEditedAndOkKeepsTheWidth) {
 
 TEST_F(MojoEditorTest, WritesKeepEntriesChangedSinceTheLastSave) {
     // An entry another program wrote to the file after it was loaded stays.
-    WriteWholeFile(libraryFile, std::string(kLibrary)
-                                    + "[{Z}]\r\nTitle=Outside\r\nClipCount=1\r\nClipLine0=z\r\n");
+    WriteWholeFile(libraryFile,
+                   std::string(kLibrary)
+                       + "[{Z}]\r\nTitle=Outside\r\nClipCount=1\r\nClipLine0=z\r\n");
     runEditor([](MojoTagEditor &editor) {
         editor.lbTagsClick(0);
         editor.text = "Cheers";
@@ -376,11 +381,13 @@ TEST_F(AutoChangeManagerTest, RowsComeFromTheStoredRulesAndGoBackOnOk) {
     EXPECT_EQ(storedList("AutoChange"), (StringList {"teh|the|||", "drop||||", "  a  |x|||"}));
     EXPECT_NE(ReadWholeFile(libraryFile).find("ClipLine0=Hello"), std::string::npos);
     // Saved rules reload as they were made.
-    runManager([](AutoChangeManager &manager) {
-        ASSERT_EQ(manager.rows.size(), 3u);
-        EXPECT_EQ(manager.rows[1].replacement, "");
-        EXPECT_EQ(manager.rows[2].find, "  a  ");
-    }, mrCancel);
+    runManager(
+        [](AutoChangeManager &manager) {
+            ASSERT_EQ(manager.rows.size(), 3u);
+            EXPECT_EQ(manager.rows[1].replacement, "");
+            EXPECT_EQ(manager.rows[2].find, "  a  ");
+        },
+        mrCancel);
 }
 
 TEST_F(AutoChangeManagerTest, SortOrderIsTheOrderStored) {
@@ -395,23 +402,24 @@ TEST_F(AutoChangeManagerTest, SortOrderIsTheOrderStored) {
     });
     EXPECT_EQ(storedList("AutoChange"),
               (StringList {"Apple|z|||", "b|B|||", "teh|the|||", "0 last|added after sorting|||"}));
-    runManager([](AutoChangeManager &manager) {
-        manager.Sort(AutoChangeManager::ChangeTo, false);
-    });
+    runManager(
+        [](AutoChangeManager &manager) { manager.Sort(AutoChangeManager::ChangeTo, false); });
     EXPECT_EQ(storedList("AutoChange").front(), "Apple|z|||");
 }
 
 TEST_F(AutoChangeManagerTest, DeleteClearAndCancel) {
     const std::string before = ReadWholeFile(libraryFile);
     desktop.answers = {mrNo, mrYes, mrCancel};
-    runManager([](AutoChangeManager &manager) {
-        manager.btnDeleteClick({0, 1});
-        EXPECT_EQ(manager.rows.size(), 2u);
-        manager.btnDeleteClick({1});
-        EXPECT_EQ(manager.rows.size(), 1u);
-        manager.btnClearClick(); // the close box counts as yes
-        EXPECT_TRUE(manager.rows.empty());
-    }, mrCancel);
+    runManager(
+        [](AutoChangeManager &manager) {
+            manager.btnDeleteClick({0, 1});
+            EXPECT_EQ(manager.rows.size(), 2u);
+            manager.btnDeleteClick({1});
+            EXPECT_EQ(manager.rows.size(), 1u);
+            manager.btnClearClick(); // the close box counts as yes
+            EXPECT_TRUE(manager.rows.empty());
+        },
+        mrCancel);
     EXPECT_EQ(ReadWholeFile(libraryFile), before);
     EXPECT_EQ(desktop.warnings.size(), 0u);
 }

@@ -87,9 +87,10 @@ void DescriptorFetch::finish() {
     else if (reply->error() != QNetworkReply::NoError)
         emit Failed(reply->errorString());
     else if (status != 200)
-        emit Failed(QString("The server answered %1 %2.")
-                        .arg(status)
-                        .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+        emit Failed(
+            QString("The server answered %1 %2.")
+                .arg(status)
+                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
     else
         emit Succeeded(m_body + reply->readAll());
 }
@@ -103,16 +104,13 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     setWindowTitle(fromUtf8(about.Caption()));
     resize(687, 414);
 
-    auto *banner = new QLabel("About fernNest", this);
+    QLabel *banner = PageTitle("About fernNest", this, true);
     banner->setAlignment(Qt::AlignCenter);
     banner->setFixedHeight(48);
     QFont bannerFont("Times New Roman");
     bannerFont.setBold(true);
     bannerFont.setPixelSize(35);
     banner->setFont(bannerFont);
-    QPalette palette = banner->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    banner->setPalette(palette);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName("tvAbout");
@@ -150,12 +148,14 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
         {"With Thanks", MenuPicture::KeywordEditor, textPage("   With Thanks", thanks), false},
         {"Updates", MenuPicture::Save, updatesPage(), false},
         {"Links", MenuPicture::URLList,
-         textPage("   Links", "<p>The help that came with fernNest is under Tools, "
-                              "Contents.</p>"),
+         textPage("   Links",
+                  "<p>The help that came with fernNest is under Tools, "
+                  "Contents.</p>"),
          false},
         {"Donations", MenuPicture::AddNewEntry,
-         textPage("   Donations", "<p>fernNest is free. Telling others about it is the "
-                                  "best gift.</p>"),
+         textPage("   Donations",
+                  "<p>fernNest is free. Telling others about it is the "
+                  "best gift.</p>"),
          false},
     };
     QTreeWidgetItem *top = nullptr;
@@ -175,7 +175,8 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
 
     connect(m_fetch, &DescriptorFetch::Succeeded, this, [this](const QByteArray &body) {
-        m_about.CheckSucceeded(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+        m_about.CheckSucceeded(
+            std::string_view(body.constData(), static_cast<size_t>(body.size())));
         showUpdates();
     });
     connect(m_fetch, &DescriptorFetch::Failed, this, [this](const QString &reason) {
@@ -291,7 +292,8 @@ QWidget *TfrmDLGAbout::updatesPage() {
     m_directDownload->setObjectName("btnDirectDownload");
     m_directDownload->setText("...");
     m_directDownload->setToolTip(buttonHint);
-    connect(m_directDownload, &QToolButton::clicked, this, [this] { m_about.btnDirectDownloadClick(); });
+    connect(m_directDownload, &QToolButton::clicked, this,
+            [this] { m_about.btnDirectDownloadClick(); });
     m_appURL = readOnlyBox("txtAppURL", page);
     m_appURL->setPlaceholderText(linkHint);
     m_appURLButton = new QToolButton(page);
@@ -366,9 +368,10 @@ void TfrmDLGAbout::showUpdates() {
     const About::Updates &updates = m_about.UpdatesPage();
     m_internetVersion->setText(fromUtf8(updates.internetVersion));
     QPalette palette = m_internetVersion->palette();
-    palette.setColor(QPalette::Text, updates.colour == About::VersionColour::Red     ? QColor(Qt::red)
-                                     : updates.colour == About::VersionColour::Green ? QColor(0x00, 0x80, 0x00)
-                                                                                     : QColor(Qt::black));
+    palette.setColor(QPalette::Text,
+                     updates.colour == About::VersionColour::Red         ? QColor(Qt::red)
+                         : updates.colour == About::VersionColour::Green ? QColor(0x00, 0x80, 0x00)
+                                                                         : QColor(Qt::black));
     m_internetVersion->setPalette(palette);
     m_downloadURL->setText(fromUtf8(updates.downloadURL));
     m_appURL->setText(fromUtf8(updates.appURL));

@@ -163,8 +163,8 @@ void TfrmDLGAutoChange::sortBy(int column) {
     m_manager.Sort(column == 0 ? AutoChangeManager::ChangeFrom : AutoChangeManager::ChangeTo,
                    m_ascending);
     m_rows->header()->setSortIndicatorShown(true);
-    m_rows->header()->setSortIndicator(column, m_ascending ? Qt::AscendingOrder
-                                                           : Qt::DescendingOrder);
+    m_rows->header()->setSortIndicator(column,
+                                       m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     display();
 }
 

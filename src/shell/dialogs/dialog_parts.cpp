@@ -52,8 +52,8 @@ QAction *AddTool(QToolBar *bar, const char *name, const char *themeIcon, MenuPic
 QListWidget *SearchFieldList(bool title, bool tags, bool content, QWidget *parent) {
     auto *list = new QListWidget(parent);
     list->setObjectName("lbToSearch");
-    const std::pair<const char *, bool> fields[] = {
-        {"Title", title}, {"Tags", tags}, {"Content", content}};
+    const std::pair<const char *, bool> fields[]
+        = {{"Title", title}, {"Tags", tags}, {"Content", content}};
     for (const auto &[name, checked] : fields) {
         auto *item = new QListWidgetItem(name, list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -24,7 +24,8 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name) {
 }
 
 TfrmDLGHTMLViewer::TfrmDLGHTMLViewer(HelpViewer &viewer, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowMaximizeButtonHint)
     , m_viewer(viewer) {
     setObjectName("frmDLGHTMLViewer");

@@ -33,9 +33,8 @@ TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
     m_tags->setObjectName("lbTags");
     m_tags->setFrameShape(QFrame::NoFrame);
     m_tags->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_tags, &QListWidget::itemClicked, this, [this] {
-        run([this](int row) { return m_editor.lbTagsClick(row); });
-    });
+    connect(m_tags, &QListWidget::itemClicked, this,
+            [this] { run([this](int row) { return m_editor.lbTagsClick(row); }); });
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(names);

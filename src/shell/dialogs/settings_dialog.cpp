@@ -102,8 +102,7 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
     } pages[] = {
         {"General", MenuPicture::Settings, "General Settings", generalPage()},
         {"Auto-Save", MenuPicture::Save, "Auto-Save Settings",
-         rows({{"Auto Save : ",
-                checkBox("chkAutoSave", "Auto  Save ? ", o.AutoSave, this)},
+         rows({{"Auto Save : ", checkBox("chkAutoSave", "Auto  Save ? ", o.AutoSave, this)},
                {"Interval (min) : ", autoSaveMinutes}},
               this)},
         {"Notifiers", MenuPicture::About, "Notifier Settings",
@@ -212,8 +211,8 @@ QWidget *TfrmDLGSettings::generalPage() {
     autostart->setObjectName("chkAutostart");
     autostart->setChecked(m_editor.autostart);
     connect(autostart, &QCheckBox::toggled, this, [this](bool on) { m_editor.autostart = on; });
-    return rows({{"Default Dir : ", folder}, {"Current File : ", file}, {"Autostart : ", autostart}},
-                this);
+    return rows(
+        {{"Default Dir : ", folder}, {"Current File : ", file}, {"Autostart : ", autostart}}, this);
 }
 
 QWidget *TfrmDLGSettings::categoryPage() {
@@ -247,8 +246,8 @@ QWidget *TfrmDLGSettings::categoryPage() {
         m_category->setText(fromUtf8(m_editor.categoryText));
     });
     AddTool(bar, "btnCatSave", "document-save", MenuPicture::Save, {}, [this] {
-        const int current = m_categories->selectedItems().isEmpty() ? -1
-                                                                   : m_categories->currentRow();
+        const int current
+            = m_categories->selectedItems().isEmpty() ? -1 : m_categories->currentRow();
         m_editor.btnCatSaveClick(current);
         showCategories(current);
     });
