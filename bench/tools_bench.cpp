@@ -47,13 +47,15 @@ public:
         return mrOK;
     }
     void ShowWarning(const std::string &, const std::string &) override { hits = 0; }
+    int AskQuestion(const std::string &) override { return mrYes; }
     SearchQuery query;
     size_t hits = 0;
 };
 
 struct Program {
     Program() {
-        WriteConfiguration("[Options]\r\nNotify=0\r\nShowNotifiers=0\r\n");
+        // Without auto-save: the shared generated library must stay as it is.
+        WriteConfiguration("[Options]\r\nNotify=0\r\nShowNotifiers=0\r\nAutoSave=0\r\n");
         main.FormCreate({LibraryFile(kEntries)});
     }
     QSystemTrayIcon tray;
@@ -116,6 +118,25 @@ void Search_UntilListShown_AllHit(benchmark::State &state) {
     state.counters["hits"] = static_cast<double>(program().desktop.hits);
 }
 
+// The same search after one entry got a text of 10 MB.
+void Search_UntilListShown_With10MBText(benchmark::State &state) {
+    static const bool added = [] {
+        program().main.mnuDeleteItemClick(0); // the library is full: room for one
+        CommandRequest add;
+        add.verb = CommandRequest::Verb::Add;
+        add.title = "ten megabytes";
+        for (int line = 0; add.input.size() < 10 * 1024 * 1024; ++line)
+            add.input += "line " + std::to_string(line) + " of a long text that goes on and on\n";
+        return program().main.RunScriptCommand(add).status == kExitOk;
+    }();
+    if (!added)
+        state.SkipWithError("the 10 MB entry could not be added");
+    program().desktop.query = queryFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        program().main.actToolsSearchExecute();
+    state.counters["hits"] = static_cast<double>(program().desktop.hits);
+}
+
 void Settings_Open(benchmark::State &state) {
     AppSettings settings = program().main.Settings();
     for (auto _ : state) {
@@ -141,6 +162,11 @@ int main(int argc, char **argv) {
           benchmark::RegisterBenchmark("Search_UntilListShown", Search_UntilListShown)})
         bench->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Search_UntilListShown_AllHit", Search_UntilListShown_AllHit)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Search_UntilListShown_With10MBText",
+                                 Search_UntilListShown_With10MBText)
+        ->Arg(0)
+        ->Arg(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Settings_Open", Settings_Open)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;

@@ -51,6 +51,11 @@ bool SettingsEditor::confirmed(const std::string &question) {
     return m_desktop.AskQuestion(question) != mrNo;
 }
 
+void SettingsEditor::btnDefaultDirClick() {
+    if (const auto chosen = m_desktop.ChooseFolder(options.LastDir))
+        options.LastDir = AddTrailingBackslash(*chosen);
+}
+
 void SettingsEditor::btnCatAddClick() {
     if (categoryText.empty())
         return;

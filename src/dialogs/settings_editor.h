@@ -39,6 +39,9 @@ public:
     static constexpr int kMinMinutes = 1;
     static constexpr int kMaxMinutes = 60;
 
+    // General page: the folder chooser for the default folder.
+    void btnDefaultDirClick();
+
     // Category page; current is the list's current row, -1 for none.
     void btnCatAddClick();
     void btnCatEditClick(int current);

@@ -247,6 +247,11 @@ TEST(SettingsEditorTest, FolderKeepsItsTrailingSeparator) {
     editor.options.LastDir.clear();
     editor.ApplyTo(settings, categories);
     EXPECT_EQ(settings.LastDir, "");
+    desktop.chosenFolders = {std::string("/data/chosen"), std::nullopt};
+    editor.btnDefaultDirClick();
+    EXPECT_EQ(editor.options.LastDir, std::string("/data/chosen") + PathSeparator);
+    editor.btnDefaultDirClick(); // cancelled: unchanged
+    EXPECT_EQ(editor.options.LastDir, std::string("/data/chosen") + PathSeparator);
 }
 
 // --- Mojo tag editor --------------------------------------------------------

@@ -99,6 +99,10 @@ QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation
 }
 
 void SearchResultsModel::sort(int column, Qt::SortOrder order) {
+    // The view asks once as sorting is switched on, for the order the rows have.
+    if (column == m_results.SortColumn()
+        && (order == Qt::AscendingOrder) == m_results.SortAscending())
+        return;
     emit layoutAboutToBeChanged();
     m_results.Sort(column, order == Qt::AscendingOrder);
     emit layoutChanged();

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -197,9 +196,8 @@ QWidget *TfrmDLGSettings::generalPage() {
     auto *browse = new QToolButton(folder);
     browse->setText("...");
     connect(browse, &QToolButton::clicked, this, [this, dir] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, "Default Dir", dir->text());
-        if (!chosen.isEmpty())
-            dir->setText(chosen);
+        m_editor.btnDefaultDirClick();
+        dir->setText(fromUtf8(m_editor.options.LastDir));
     });
     line->addWidget(dir, 1);
     line->addWidget(browse);
