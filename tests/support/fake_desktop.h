@@ -26,6 +26,15 @@ struct Warning {
     std::string kind; // of a posted warning; empty for a modal one
 };
 
+// A scripted dialog: the user's steps on its model, then the button that closes it.
+template<typename Model>
+std::function<int(Model &)> UserActs(std::function<void(Model &)> steps, int result = mrOK) {
+    return [steps = std::move(steps), result](Model &model) {
+        steps(model);
+        return result;
+    };
+}
+
 class FakeDesktop : public Desktop {
 public:
     FakeDesktop();

@@ -120,10 +120,7 @@ constexpr const char *kLibrary
 class ScriptCommandsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        libraryFile = home.file("lib.fernNest");
-        WriteWholeFile(libraryFile, kLibrary);
-        writeConfiguration("[Options]\r\nLastFile=" + libraryFile
-                           + "\r\nAutoSave=1\r\nSearchCaseSensitive=0\r\n");
+        openLibrary(kLibrary, "AutoSave=1\r\nSearchCaseSensitive=0\r\n", false);
     }
     static CommandRequest request(const StringList &parameters, std::string input = {}) {
         ParsedCommandLine parsed = ParseCommandLine(parameters);
@@ -137,7 +134,6 @@ protected:
             titles.push_back(row.title);
         return titles;
     }
-    std::string libraryFile;
 };
 
 TEST_F(ScriptCommandsTest, ReadCommandsWorkWithoutARunningInstance) {
@@ -227,8 +223,7 @@ TEST_F(ScriptCommandsTest, HistoryComesNewestFirst) {
 
 TEST_F(ScriptCommandsTest, AFullLibraryRefusesAnAdd) {
     // Without auto-save, so the hundred thousand adds do not each write the file.
-    writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\nAutoSave=0\r\n");
-    main.FormCreate({});
+    openLibrary(kLibrary, "AutoSave=0\r\n");
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         if (!main.Entries()[i].InUse())
             ASSERT_EQ(main.RunScriptCommand(request({"--add", "x"}, "y")).status, kExitOk);

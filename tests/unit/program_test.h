@@ -28,11 +28,22 @@ protected:
         WriteWholeFile(home.file("config/Fern/fernNest.cfg"), text);
     }
 
+    // A library file in the home folder, named as the last one by a configuration
+    // with the options (each "Key=value\r\n"), then start-up when asked.
+    void openLibrary(const std::string &library, const std::string &options, bool start = true) {
+        libraryFile = home.file("lib.fernNest");
+        WriteWholeFile(libraryFile, library);
+        writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\n" + options);
+        if (start)
+            main.FormCreate({});
+    }
+
     TempDir home;
     ScopedEnv homeEnv {"HOME", home.path()};
     ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
     FakeDesktop desktop;
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
+    std::string libraryFile;
 };
 
 } // namespace fern::test

@@ -88,20 +88,13 @@ constexpr const char *kLibrary
 class SearchCommandTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        libraryFile = home.file("lib.fernNest");
-        WriteWholeFile(libraryFile, kLibrary);
-        writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\nLastSearch=old\r\n");
-        main.FormCreate({});
+        openLibrary(kLibrary, "LastSearch=old\r\n");
         desktop.balloons.clear();
     }
     // The query dialog: changed as the user would, closed with the result.
     void query(std::function<void(SearchQuery &)> change, int result = mrOK) {
-        desktop.searchQueries.push_back([change, result](SearchQuery &shown) {
-            change(shown);
-            return result;
-        });
+        desktop.searchQueries.push_back(test::UserActs(change, result));
     }
-    std::string libraryFile;
 };
 
 TEST_F(SearchCommandTest, QueryIsRememberedOnlyWhenConfirmed) {

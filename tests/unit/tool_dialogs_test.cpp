@@ -28,19 +28,13 @@ constexpr const char *kLibrary
 
 class ToolDialogsTest : public test::ProgramTest {
 protected:
-    void SetUp() override {
-        libraryFile = home.file("lib.fernNest");
-        WriteWholeFile(libraryFile, kLibrary);
-        writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\nAutoSave=1\r\n");
-        main.FormCreate({});
-    }
+    void SetUp() override { openLibrary(kLibrary, "AutoSave=1\r\n"); }
     StringList storedList(const std::string &section) const {
         const IniStore store(libraryFile);
         StringList list;
         ReadCountedList(store, section, list, "");
         return list;
     }
-    std::string libraryFile;
 };
 
 // --- Settings ---------------------------------------------------------------
@@ -260,10 +254,7 @@ class MojoEditorTest : public ToolDialogsTest {
 protected:
     // Runs the editor with the user's steps, closing it with the result.
     void runEditor(std::function<void(MojoTagEditor &)> steps, int result = mrOK) {
-        desktop.mojoEditors.push_back([steps, result](MojoTagEditor &editor) {
-            steps(editor);
-            return result;
-        });
+        desktop.mojoEditors.push_back(test::UserActs(steps, result));
         main.actToolsMojoExecute();
     }
 };
@@ -358,10 +349,7 @@ TEST_F(MojoEditorTest, WithoutALibraryFileNothingIsStored) {
 class AutoChangeManagerTest : public ToolDialogsTest {
 protected:
     void runManager(std::function<void(AutoChangeManager &)> steps, int result = mrOK) {
-        desktop.autoChangeManagers.push_back([steps, result](AutoChangeManager &manager) {
-            steps(manager);
-            return result;
-        });
+        desktop.autoChangeManagers.push_back(test::UserActs(steps, result));
         main.actToolsAutoChangeExecute();
     }
 };

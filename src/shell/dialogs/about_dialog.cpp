@@ -112,14 +112,9 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     bannerFont.setPixelSize(35);
     banner->setFont(bannerFont);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName("tvAbout");
-    m_tree->setHeaderHidden(true);
-    m_tree->setFixedWidth(194);
-    m_tree->setIconSize(QSize(32, 32));
-    m_tree->setCursor(Qt::PointingHandCursor);
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName("nbAbout");
+    const PageBook book = MakePageBook(this, "tvAbout", "nbAbout", 194);
+    m_tree = book.tree;
+    m_pages = book.pages;
 
     const QString thanks
         = "<p>fernNest stands on the work of others:</p><ul>"
@@ -160,18 +155,12 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     };
     QTreeWidgetItem *top = nullptr;
     for (const auto &node : nodes) {
-        auto *item = node.child ? new QTreeWidgetItem(top, {node.node})
-                                : new QTreeWidgetItem(m_tree, {node.node});
-        item->setIcon(0, MenuPictureIcon(node.picture));
-        item->setData(0, Qt::UserRole, m_pages->addWidget(node.page));
+        QTreeWidgetItem *item
+            = AddPage(book, node.child ? top : nullptr, node.node, node.picture, node.page);
         if (!node.child)
             top = item;
     }
     m_tree->expandAll();
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item)
-            m_pages->setCurrentIndex(item->data(0, Qt::UserRole).toInt());
-    });
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
 
     connect(m_fetch, &DescriptorFetch::Succeeded, this, [this](const QByteArray &body) {
@@ -185,9 +174,7 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
         showUpdates();
     });
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok);
     auto *body = new QHBoxLayout;
     body->addWidget(m_tree);
     body->addWidget(m_pages, 1);

@@ -113,12 +113,9 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
         showBoxes();
     });
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("ButtonPanel1");
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setToolTip("Click to save changes");
     buttons->button(QDialogButtonBox::Cancel)->setToolTip("Click to discard changes");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);

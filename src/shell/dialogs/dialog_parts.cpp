@@ -1,11 +1,15 @@
 #include "shell/dialogs/dialog_parts.h"
 
 #include "shell/dialogs/tool_icons.h"
+#include "shell/icons.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace fern {
 
@@ -19,6 +23,40 @@ QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underline
     font.setUnderline(underlined);
     label->setFont(font);
     return label;
+}
+
+QDialogButtonBox *ButtonPanel(QDialog *dialog, QDialogButtonBox::StandardButtons buttons) {
+    auto *panel = new QDialogButtonBox(buttons, dialog);
+    panel->setObjectName("ButtonPanel1");
+    QObject::connect(panel, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(panel, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return panel;
+}
+
+PageBook MakePageBook(QWidget *parent, const char *treeName, const char *pagesName, int treeWidth) {
+    PageBook book {new QTreeWidget(parent), new QStackedWidget(parent)};
+    book.tree->setObjectName(treeName);
+    book.tree->setHeaderHidden(true);
+    book.tree->setFixedWidth(treeWidth);
+    book.tree->setIconSize(QSize(32, 32));
+    book.tree->setCursor(Qt::PointingHandCursor);
+    book.pages->setObjectName(pagesName);
+    QObject::connect(book.tree, &QTreeWidget::currentItemChanged, book.pages,
+                     [pages = book.pages](QTreeWidgetItem *item) {
+                         if (item)
+                             pages->setCurrentIndex(item->data(0, Qt::UserRole).toInt());
+                     });
+    return book;
+}
+
+QTreeWidgetItem *AddPage(const PageBook &book, QTreeWidgetItem *under, const QString &node,
+                         MenuPicture picture, QWidget *page) {
+    auto *item
+        = under ? new QTreeWidgetItem(under, {node}) : new QTreeWidgetItem(book.tree, {node});
+    item->setIcon(0, MenuPictureIcon(picture));
+    item->setToolTip(0, node);
+    item->setData(0, Qt::UserRole, book.pages->addWidget(page));
+    return item;
 }
 
 QLabel *PageTitle(const QString &text, QWidget *parent, bool bold) {

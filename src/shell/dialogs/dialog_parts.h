@@ -5,13 +5,18 @@
 
 #include "tray/menu_picture.h"
 
+#include <QDialogButtonBox>
 #include <QString>
 
 #include <functional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QListWidget;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolBar;
 class QWidget;
 
@@ -19,6 +24,21 @@ namespace fern {
 
 // A setting's caption: bold, right-aligned, with a single border, width wide.
 QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined = false);
+
+// The standard button panel at a dialog's foot ("ButtonPanel1"): its accepting
+// button accepts the dialog, Cancel and Close reject it.
+QDialogButtonBox *ButtonPanel(QDialog *dialog, QDialogButtonBox::StandardButtons buttons);
+
+// A tree of page names beside the stack of pages it picks from: choosing a
+// node, by mouse or keyboard, shows its page.
+struct PageBook {
+    QTreeWidget *tree;
+    QStackedWidget *pages;
+};
+PageBook MakePageBook(QWidget *parent, const char *treeName, const char *pagesName, int treeWidth);
+// Adds the page under its node, a top-level node when under is null.
+QTreeWidgetItem *AddPage(const PageBook &book, QTreeWidgetItem *under, const QString &node,
+                         MenuPicture picture, QWidget *page);
 
 // A page's title: navy letters 21 pixels high.
 QLabel *PageTitle(const QString &text, QWidget *parent, bool bold);

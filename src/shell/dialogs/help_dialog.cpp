@@ -1,4 +1,5 @@
 #include "shell/dialogs/help_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include "dialogs/help_viewer.h"
 #include "shell/utf8.h"
@@ -39,9 +40,7 @@ TfrmDLGHTMLViewer::TfrmDLGHTMLViewer(HelpViewer &viewer, QWidget *parent)
     font.setPointSize(12);
     m_browser->setFont(font);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &TfrmDLGHTMLViewer::htmViewerHotClick);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Close);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_browser, 1);

@@ -1,4 +1,5 @@
 #include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -32,10 +33,8 @@ TfrmDLGInput::TfrmDLGInput(const QString &caption, const QString &prompt, const 
     panel1->addWidget(label);
     panel1->addWidget(m_input, 1);
 
-    auto *buttonPanel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttonPanel->setObjectName("ButtonPanel1");
-    connect(buttonPanel, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttonPanel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttonPanel
+        = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -1,4 +1,5 @@
 #include "shell/dialogs/list_manager_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include "dialogs/list_manager.h"
 #include "shell/dialogs/tool_icons.h"
@@ -90,10 +91,7 @@ TfrmDLGListManager::TfrmDLGListManager(ListManager &manager, QWidget *parent)
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new RowPainter(m_list));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);

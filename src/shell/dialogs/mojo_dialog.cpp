@@ -82,9 +82,7 @@ TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({editor.width, 582 - 5 - editor.width});
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_split, 1);

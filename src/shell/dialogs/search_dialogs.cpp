@@ -49,10 +49,7 @@ TfrmDLGDoSearch::TfrmDLGDoSearch(SearchQuery &query, QWidget *parent)
     grid->addWidget(RowLabel("Search Fields : ", 121, this), 2, 0, Qt::AlignTop);
     grid->addWidget(m_fields, 2, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -154,9 +151,7 @@ TfrmDLGSearchResults::TfrmDLGSearchResults(SearchResults &results, QWidget *pare
     connect(m_list, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { m_results.btnCopyToClick(index.row()); });
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(bar);

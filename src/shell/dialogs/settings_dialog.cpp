@@ -70,15 +70,10 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
     resize(615, 408);
     AppSettings &o = m_editor.options;
 
-    m_selector = new QTreeWidget(this);
-    m_selector->setObjectName("tvSelector");
-    m_selector->setHeaderHidden(true);
-    m_selector->setFixedWidth(201);
-    m_selector->setIconSize(QSize(32, 32));
+    const PageBook book = MakePageBook(this, "tvSelector", "nbSelector", 201);
+    m_selector = book.tree;
+    m_pages = book.pages;
     m_selector->setFrameShape(QFrame::NoFrame);
-    m_selector->setCursor(Qt::PointingHandCursor);
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName("nbSelector");
 
     auto *autoSaveMinutes = new QSpinBox;
     autoSaveMinutes->setObjectName("seAutoSave");
@@ -142,24 +137,13 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
         {"Categories", MenuPicture::Category, "Categories", categoryPage()},
         {"Tools", MenuPicture::Tools, "Tools", toolsPage()},
     };
-    for (const auto &entry : pages) {
-        auto *node = new QTreeWidgetItem(m_selector, {entry.node});
-        node->setIcon(0, MenuPictureIcon(entry.picture));
-        node->setToolTip(0, entry.node);
-        m_pages->addWidget(page(entry.title, entry.content));
-    }
-    connect(m_selector, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item)
-            m_pages->setCurrentIndex(m_selector->indexOfTopLevelItem(item));
-    });
+    for (const auto &entry : pages)
+        AddPage(book, nullptr, entry.node, entry.picture, page(entry.title, entry.content));
     m_selector->setCurrentItem(m_selector->topLevelItem(0));
     // The keyboard starts in the tree; Tab goes on to the page's first control.
     m_selector->setFocus();
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_selector);

@@ -1,4 +1,5 @@
 #include "shell/dialogs/viewer_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include "dialogs/viewer.h"
 #include "shell/dialogs/tool_icons.h"
@@ -66,10 +67,7 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
             m_viewer.about();
     })->setEnabled(static_cast<bool>(viewer.about));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("ButtonPanel1");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(this, &QDialog::finished, this,
             [this] { m_viewer.text = toUtf8(m_text->toPlainText()); });
 

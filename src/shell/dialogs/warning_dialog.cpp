@@ -1,4 +1,5 @@
 #include "shell/dialogs/warning_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -56,9 +57,7 @@ TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWi
     top->addWidget(pnlImage);
     top->addLayout(panel2);
 
-    auto *buttonPanel = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttonPanel->setObjectName("ButtonPanel1");
-    connect(buttonPanel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttonPanel = ButtonPanel(this, QDialogButtonBox::Close);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
