@@ -38,7 +38,7 @@ struct Program {
     }
     ~Program() { std::remove(library.c_str()); }
     void okEditor(const char *title) {
-        desktop.entryEditors.push_back([title](EntryEditor &editor) {
+        desktop.Users<EntryEditor>().push_back([title](EntryEditor &editor) {
             editor.title = title;
             return int(mrOK);
         });
@@ -46,11 +46,11 @@ struct Program {
     int lastSlot() const { return EntryTable::kSlotCount - 1; }
     // Edit of one entry with a new title each time, so every save has a change.
     void editOne() {
-        desktop.entryEditors.push_back([this](EntryEditor &editor) {
+        desktop.Users<EntryEditor>().push_back([this](EntryEditor &editor) {
             editor.title = "edited " + std::to_string(++edits);
             return int(mrOK);
         });
-        main.mnuEditItemClick(500);
+        main.Run(MenuCommand::EditItem, 500);
     }
     int edits = 0;
 
@@ -63,9 +63,9 @@ void Command_AddFromCurrentThenDelete(benchmark::State &state) {
     Program program(false);
     for (auto _ : state) {
         program.okEditor("added");
-        program.main.actContentsAddCurrentExecute();
+        program.main.Run(MenuCommand::ContentsAddCurrent);
         program.desktop.answers = {mrYes};
-        program.main.mnuDeleteItemClick(program.lastSlot());
+        program.main.Run(MenuCommand::DeleteItem, program.lastSlot());
     }
 }
 
@@ -73,29 +73,29 @@ void Command_Edit(benchmark::State &state) {
     Program program(false);
     for (auto _ : state) {
         program.okEditor("edited");
-        program.main.mnuEditItemClick(500);
+        program.main.Run(MenuCommand::EditItem, 500);
     }
 }
 
 void Command_CopyTo(benchmark::State &state) {
     Program program(false);
     for (auto _ : state)
-        program.main.mnuCopyToItemClick(50000);
+        program.main.Run(MenuCommand::CopyToItem, 50000);
 }
 
 void Command_HistoryItem(benchmark::State &state) {
     Program program(false);
     for (auto _ : state) {
         program.desktop.answers = {mrYes};
-        program.main.mnuHistoryItemClick(0);
+        program.main.Run(MenuCommand::HistoryItem, 0);
     }
 }
 
 void Command_Viewer(benchmark::State &state) {
     Program program(false);
     for (auto _ : state) {
-        program.desktop.viewers.push_back([](Viewer &) { return int(mrCancel); });
-        program.main.actToolsViewerExecute();
+        program.desktop.Users<Viewer>().push_back([](Viewer &) { return int(mrCancel); });
+        program.main.Run(MenuCommand::ToolsViewer);
     }
 }
 

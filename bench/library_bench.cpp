@@ -133,11 +133,11 @@ int measureMemory(int entries) {
     }
     report("4 menus");
     std::printf(" (resident %.1f MB),", ResidentBytes() / 1e6);
-    program->desktop.entryEditors.push_back([](EntryEditor &editor) {
+    program->desktop.Users<EntryEditor>().push_back([](EntryEditor &editor) {
         editor.title = "changed";
         return int(mrOK);
     });
-    program->main.mnuEditItemClick(0);
+    program->main.Run(MenuCommand::EditItem, 0);
     program->main.SaveLibraryAtClose();
     report("edit and save");
     std::printf(" now %.1f MB (%.2f x)\n", ResidentBytes() / 1e6, ResidentBytes() / file);

@@ -7,6 +7,7 @@
 #include "library_generator.h"
 #include "ratio_reporter.h"
 #include "shell/menu_renderer.h"
+#include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 #include "util/system.h"
 
@@ -32,10 +33,10 @@ struct Program {
         main.FormCreate({LibraryFile(entries)});
     }
     QSystemTrayIcon tray;
-    QtDesktop desktop {tray};
+    QtClipboard clipboard;
+    QtDesktop desktop {tray, clipboard};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    MenuRenderer renderer {desktop,
-                           [this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
+    MenuRenderer renderer {[this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
                            [](const MenuItem &) {}};
     QMenu popMain;
 };

@@ -13,6 +13,7 @@
 #include "ratio_reporter.h"
 #include "shell/dialogs/search_dialogs.h"
 #include "shell/dialogs/settings_dialog.h"
+#include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 
 #include <QApplication>
@@ -34,11 +35,14 @@ constexpr int kEntries = 100000;
 class BenchDesktop : public QtDesktop {
 public:
     using QtDesktop::QtDesktop;
-    int RunSearchQuery(SearchQuery &shown) override {
-        shown = query;
-        return mrOK;
-    }
-    int RunSearchResults(SearchResults &results) override {
+    int runDialog(std::type_index type, void *model) override {
+        if (type == typeid(SearchQuery)) {
+            *static_cast<SearchQuery *>(model) = query;
+            return mrOK;
+        }
+        if (type != typeid(SearchResults))
+            return QtDesktop::runDialog(type, model);
+        SearchResults &results = *static_cast<SearchResults *>(model);
         TfrmDLGSearchResults dialog(results);
         dialog.show();
         QCoreApplication::processEvents();
@@ -59,7 +63,8 @@ struct Program {
         main.FormCreate({LibraryFile(kEntries)});
     }
     QSystemTrayIcon tray;
-    BenchDesktop desktop {tray};
+    QtClipboard clipboard;
+    BenchDesktop desktop {tray, clipboard};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
 };
 
@@ -106,7 +111,7 @@ void Search_PlainUpperCaseScan(benchmark::State &state) {
 void Search_UntilListShown(benchmark::State &state) {
     program().desktop.query = queryFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        program().main.actToolsSearchExecute();
+        program().main.Run(MenuCommand::ToolsSearch);
     state.counters["hits"] = static_cast<double>(program().desktop.hits);
 }
 
@@ -114,14 +119,14 @@ void Search_UntilListShown(benchmark::State &state) {
 void Search_UntilListShown_AllHit(benchmark::State &state) {
     program().desktop.query = {"entry", false, true, true, true};
     for (auto _ : state)
-        program().main.actToolsSearchExecute();
+        program().main.Run(MenuCommand::ToolsSearch);
     state.counters["hits"] = static_cast<double>(program().desktop.hits);
 }
 
 // The same search after one entry got a text of 10 MB.
 void Search_UntilListShown_With10MBText(benchmark::State &state) {
     static const bool added = [] {
-        program().main.mnuDeleteItemClick(0); // the library is full: room for one
+        program().main.Run(MenuCommand::DeleteItem, 0); // the library is full: room for one
         CommandRequest add;
         add.verb = CommandRequest::Verb::Add;
         add.title = "ten megabytes";
@@ -133,7 +138,7 @@ void Search_UntilListShown_With10MBText(benchmark::State &state) {
         state.SkipWithError("the 10 MB entry could not be added");
     program().desktop.query = queryFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        program().main.actToolsSearchExecute();
+        program().main.Run(MenuCommand::ToolsSearch);
     state.counters["hits"] = static_cast<double>(program().desktop.hits);
 }
 

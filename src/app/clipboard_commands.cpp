@@ -6,17 +6,12 @@
 #include "dialogs/desktop.h"
 #include "dialogs/viewer.h"
 #include "monitor/history_ring.h"
+#include "util/product.h"
 #include "util/text.h"
 
 #include <algorithm>
 
 namespace fern {
-namespace {
-
-constexpr const char *kTitle = "fernNest";
-
-} // namespace
-
 bool IsLaunchableUrl(const std::string &url) {
     bool web = false;
     for (const std::string_view scheme : {"http://", "https://", "ftp://", "ftps://"})
@@ -42,7 +37,7 @@ void ClipboardCommands::actContentsLastEntryExecute() {
         return;
     // Read after the question: the poll may have moved on meanwhile.
     m_desktop.SetClipboardText(m_monitor.History().PreviousHistoryText());
-    m_notifier.ShowNotifier(kTitle, "Set Clipboard to Last History Entry!");
+    m_notifier.ShowNotifier(kProductName, "Set Clipboard to Last History Entry!");
 }
 
 void ClipboardCommands::mnuHistoryItemClick(int slot) {
@@ -62,12 +57,12 @@ void ClipboardCommands::actToolsClearHistoryExecute() {
 
 void ClipboardCommands::mnuURLItemClick(const std::string &url) {
     m_monitor.SetClipboardUnrecorded(url);
-    m_notifier.ShowNotifier(kTitle, url + "\nCopied to clipboard!");
+    m_notifier.ShowNotifier(kProductName, url + "\nCopied to clipboard!");
 }
 
 void ClipboardCommands::mnuURLLaunchItemClick(const std::string &url) {
     if (!IsLaunchableUrl(url)) {
-        m_desktop.ShowWarning(kTitle, url + "\n\rOnly web and ftp addresses are opened.");
+        m_desktop.ShowWarning(kProductName, url + "\n\rOnly web and ftp addresses are opened.");
         return;
     }
     m_launcher.Run({{LaunchStep::Kind::Open, {url}}});
@@ -81,7 +76,7 @@ void ClipboardCommands::actToolsClearClipboardExecute() {
 void ClipboardCommands::actToolsViewerExecute() {
     Viewer viewer(m_desktop, m_desktop.ClipboardText());
     viewer.about = m_about;
-    if (m_desktop.RunViewer(viewer) != mrOK)
+    if (m_desktop.RunDialog(viewer) != mrOK)
         return;
     if (m_desktop.AskQuestion("Set the Clipboard to Viewer Text?") == mrYes)
         m_desktop.SetClipboardText(Trimmed(viewer.text));

@@ -11,15 +11,10 @@
 #include "monitor/url_collector.h"
 #include "util/date_time.h"
 #include "util/io_error.h"
+#include "util/product.h"
 #include "util/system.h"
 
 namespace fern {
-namespace {
-
-constexpr const char *kProgramTitle = "fernNest";
-
-} // namespace
-
 ClipboardMonitor::ClipboardMonitor(Desktop &desktop, const DateTimeFormats &formats,
                                    const AppSettings &settings, ConfigLists &lists,
                                    LibraryDocument &document, Notifier &notifier,
@@ -33,16 +28,21 @@ ClipboardMonitor::ClipboardMonitor(Desktop &desktop, const DateTimeFormats &form
     , m_expansion(expansion) { }
 
 void ClipboardMonitor::Start() {
+    m_readChange = m_desktop.ClipboardChangeCount();
     m_lastClipText = m_desktop.ClipboardText();
 }
 
 void ClipboardMonitor::tmrClipTimer() {
-    m_notifier.RefreshFileNameCaption();
     m_document.CollectFinishedSave();
-    // What was read last time has been dealt with; a large text is not even copied.
-    if (!m_desktop.ClipboardMayHaveChanged())
+    // Where changes are reported, one that this poll has read is not read again;
+    // a large text is not even copied. Others may read the clipboard meanwhile
+    // (the menu, a command): only the poll's own reads count here.
+    const std::optional<uint64_t> change = m_desktop.ClipboardChangeCount();
+    if (change && change == m_readChange)
         return;
     const std::string text = m_desktop.ClipboardText();
+    // Taken before the read: a change reported while reading is read again.
+    m_readChange = change;
     if (TrimView(text).empty() || text == m_lastClipText)
         return;
     if (!m_secretText.empty() && text == m_secretText && m_desktop.ClipboardIsSecret())
@@ -56,7 +56,7 @@ void ClipboardMonitor::tmrClipTimer() {
         accept(text);
     } catch (const std::exception &error) {
         // A failed save or an unreadable included file: told, without stopping the poll.
-        m_desktop.PostWarning("tick", kProgramTitle, error.what());
+        m_desktop.PostWarning("tick", kProductName, error.what());
     }
 }
 
@@ -65,7 +65,7 @@ void ClipboardMonitor::accept(const std::string &text) {
     m_lastClipText = text;
     const TimePoint now = m_desktop.Now();
     if (m_settings.Notify)
-        m_notifier.ShowNotifier(kProgramTitle, m_formats.DateTimeText(now) + "\nClipboard Changed");
+        m_notifier.ShowNotifier(kProductName, m_formats.DateTimeText(now) + "\nClipboard Changed");
     // The branches get this tick's text, not LastClipText itself, which a nested
     // tick may change meanwhile.
     if (m_settings.SaveURLS)
@@ -94,7 +94,7 @@ void ClipboardMonitor::CollectUrl(const std::string &text) {
     if (url.empty() || IndexOfText(m_lists.URLList, url) >= 0)
         return;
     m_lists.URLList.push_back(url);
-    m_notifier.ShowNotifier(kProgramTitle, "URL Added : \n" + url);
+    m_notifier.ShowNotifier(kProductName, "URL Added : \n" + url);
 }
 
 void ClipboardMonitor::CatchKeywords(const std::string &text) {
@@ -110,7 +110,7 @@ void ClipboardMonitor::CatchKeywords(const std::string &text) {
         if (slot < 0) {
             // Once, not at every copy while the library stays full.
             if (!m_toldFull)
-                m_desktop.PostWarning("library full", kProgramTitle,
+                m_desktop.PostWarning("library full", kProductName,
                                       "Unable to assign, not enough id's available!");
             m_toldFull = true;
             break;
@@ -134,7 +134,7 @@ std::string ClipboardMonitor::ApplyAutoChange(const std::string &text) {
     const auto sensitivity = m_settings.AutoChangeCaseSensitive ? CaseSensitivity::Sensitive
                                                                 : CaseSensitivity::Insensitive;
     // A copy: expansion lets the event loop run, and a nested tick may reread the file.
-    const auto rules = m_document.Lists().autoChangeRules;
+    const auto rules = m_document.CurrentLists().autoChangeRules;
     AutoChangeResult result = ApplyAutoChangeRules(text, rules, sensitivity);
     if (m_settings.AutoChangeMacro)
         result.text = m_expansion.Expand(result.text);

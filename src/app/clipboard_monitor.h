@@ -2,6 +2,8 @@
 
 #include "monitor/history_ring.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fern {
@@ -59,6 +61,9 @@ private:
     MojoExpansion &m_expansion;
     HistoryRing m_history;
     std::string m_lastClipText;
+    // The clipboard's change count at the poll's last read; nothing where the
+    // platform does not count changes.
+    std::optional<uint64_t> m_readChange;
     // A secret on the clipboard, seen and left alone: while it stays there it is
     // no change; copied again without the mark, it is an ordinary one.
     std::string m_secretText;

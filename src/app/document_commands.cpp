@@ -5,11 +5,11 @@
 #include "app/notifier.h"
 #include "dialogs/desktop.h"
 #include "library/app_settings.h"
-#include "library/ini_lists.h"
-#include "library/ini_store.h"
+#include "library/recent_files.h"
 #include "util/atomic_file.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/product.h"
 
 #include <filesystem>
 
@@ -37,11 +37,11 @@ void DocumentCommands::actFileNewExecute() {
     // The previous library is neither saved nor asked about.
     m_document.ResetLibrary("");
     actFileSaveAsExecute();
-    m_notifier.ShowNotifier("fernNest", "File Created!");
+    m_notifier.ShowNotifier(kProductName, "File Created!");
 }
 
 void DocumentCommands::actFileOpenExecute() {
-    const auto chosen = m_desktop.ChooseFileToOpen(EnterLastFolder(m_settings), kFilter);
+    const auto chosen = m_desktop.ChooseFileToOpen({"", EnterLastFolder(m_settings), kFilter, ""});
     if (!chosen)
         return;
     RememberFolderOf(m_settings, *chosen);
@@ -50,46 +50,44 @@ void DocumentCommands::actFileOpenExecute() {
 
 void DocumentCommands::actFileSaveAsExecute() {
     const auto chosen
-        = m_desktop.ChooseFileToSave(EnterLastFolder(m_settings), kFilter, kExtension);
+        = m_desktop.ChooseFileToSave({"", EnterLastFolder(m_settings), kFilter, kExtension});
     if (!chosen)
         return;
     RememberFolderOf(m_settings, *chosen);
     // The copy brings the library's own tags and rules into the new file. It
     // fails, and is let fail, when the current file does not exist yet or is the
     // chosen one.
-    const std::string current = m_settings.LibraryFileName;
+    const std::string current = m_document.FileName();
     if (!current.empty() && FileExists(current) && !sameFile(current, *chosen)) {
         try {
             AtomicFile::Copy(current, *chosen);
         } catch (const IoError &) { }
     }
     m_document.SaveLibraryFile(*chosen);
-    m_notifier.ShowNotifier("fernNest", ExtractFileName(*chosen) + "\nFile Saved!");
+    m_notifier.ShowNotifier(kProductName, ExtractFileName(*chosen) + "\nFile Saved!");
 }
 
 void DocumentCommands::actFileSaveExecute() {
-    if (m_settings.LibraryFileName.empty()) {
+    if (m_document.FileName().empty()) {
         actFileSaveAsExecute();
         return;
     }
-    m_document.SaveLibraryFile(m_settings.LibraryFileName);
-    m_notifier.ShowNotifier("fernNest",
-                            ExtractFileName(m_settings.LibraryFileName) + "\nFile Saved!");
+    const std::string fileName = m_document.FileName();
+    m_document.SaveLibraryFile(fileName);
+    m_notifier.ShowNotifier(kProductName, ExtractFileName(fileName) + "\nFile Saved!");
 }
 
 void DocumentCommands::mnuRecentItemClick(const std::string &path) {
     if (FileExists(path))
         m_document.LoadLibraryFile(path);
     else
-        m_desktop.ShowWarning("fernNest", ExtractFileName(path) + "\n\rThat file does't exist!");
+        m_desktop.ShowWarning(kProductName, ExtractFileName(path) + "\n\rThat file does't exist!");
 }
 
 void DocumentCommands::actToolsClearRecentExecute() {
     if (m_desktop.AskQuestion("Are you sure you wish to clear the Recent Items list?") == mrNo)
         return;
-    IniStore config(m_settings.ConfigFile);
-    WriteCountedList(config, "MRU", {});
-    config.Flush();
+    RecentFiles(m_settings.ConfigFile).Replace({});
 }
 
 } // namespace fern

@@ -13,13 +13,13 @@
 #include "util/date_time.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/product.h"
 #include "util/system.h"
 #include "util/text_file.h"
 
 namespace fern {
 namespace {
 
-constexpr const char *kTitle = "fernNest";
 constexpr const char *kNoneFromCurrent = "Unable to add entry!\n\rNo Enties Available!";
 constexpr const char *kNoneFree = "Unable to add entry, no free entries available!";
 // A clipboard text this long or longer is cut in the proposed title.
@@ -37,7 +37,7 @@ EntryCommands::EntryCommands(const Parts &parts)
     : m_(parts) { }
 
 bool EntryCommands::runEditor(EntryEditor &editor) {
-    const int result = m_.desktop.RunEntryEditor(editor);
+    const int result = m_.desktop.RunDialog(editor);
     editor.FormClose();
     return result == mrOK;
 }
@@ -48,7 +48,7 @@ int EntryCommands::stillFree(int slot, const char *warning) {
     // A keyword caught while the dialog was open took it.
     const int other = m_.document.FindFreeSlot();
     if (other < 0)
-        m_.desktop.ShowWarning(kTitle, warning);
+        m_.desktop.ShowWarning(kProductName, warning);
     return other;
 }
 
@@ -66,7 +66,7 @@ void EntryCommands::actContentsAddCurrentExecute() {
         return;
     int slot = m_.document.FindFreeSlot();
     if (slot < 0) {
-        m_.desktop.ShowWarning(kTitle, kNoneFromCurrent);
+        m_.desktop.ShowWarning(kProductName, kNoneFromCurrent);
         return;
     }
     EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
@@ -83,13 +83,13 @@ void EntryCommands::actContentsAddCurrentExecute() {
                    editor.Tags(), CreateGuidText());
     });
     m_.document.AutoSaveStep();
-    m_.notifier.ShowNotifier(kTitle, proposed + "\nItem Added!");
+    m_.notifier.ShowNotifier(kProductName, proposed + "\nItem Added!");
 }
 
 void EntryCommands::actContentsAddNewEntryExecute() {
     int slot = m_.document.FindFreeSlot();
     if (slot < 0) {
-        m_.desktop.ShowWarning(kTitle, kNoneFree);
+        m_.desktop.ShowWarning(kProductName, kNoneFree);
         return;
     }
     EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
@@ -111,15 +111,16 @@ void EntryCommands::actContentsImportExecute() {
     if (m_.monitor.LastClipText().empty())
         return;
     if (m_.document.FindFreeSlot() < 0) {
-        m_.desktop.ShowWarning(kTitle, kNoneFree);
+        m_.desktop.ShowWarning(kProductName, kNoneFree);
         return;
     }
-    const auto chosen = m_.desktop.ChooseFileToOpen(EnterLastFolder(m_.settings),
-                                                    "Plain Text File|*.txt;*.lst|Any File|*");
+    const auto chosen = m_.desktop.ChooseFileToOpen({"Import from File...",
+                                                     EnterLastFolder(m_.settings),
+                                                     "Plain Text File|*.txt;*.lst|Any File|*", ""});
     if (!chosen)
         return;
     if (!FileExists(*chosen)) {
-        m_.desktop.ShowWarning(kTitle, ExtractFileName(*chosen) + "\n\rThat file Doesn't Exist!");
+        m_.desktop.ShowWarning(kProductName, ExtractFileName(*chosen) + "\n\rThat file Doesn't Exist!");
         return;
     }
     RememberFolderOf(m_.settings, *chosen);
@@ -127,7 +128,7 @@ void EntryCommands::actContentsImportExecute() {
     try {
         text = ReadTextFile(*chosen);
     } catch (const IoError &error) {
-        m_.desktop.ShowWarning(kTitle, error.what());
+        m_.desktop.ShowWarning(kProductName, error.what());
         return;
     }
     const std::string title
@@ -144,7 +145,7 @@ void EntryCommands::actContentsImportExecute() {
         m_.document.EditEntry(slot, [&](ClipEntry &entry) {
             entry.Fill(title, 1, lines.View(), "Import", "", CreateGuidText());
         });
-        m_.notifier.ShowNotifier(kTitle, title + "\nItem Imported from File!");
+        m_.notifier.ShowNotifier(kProductName, title + "\nItem Imported from File!");
         m_.document.AutoSaveStep();
         editor.title = title;
         editor.text = lines.View().Text();
@@ -205,15 +206,17 @@ void EntryCommands::mnuCopyToItemClick(int slot) {
     const std::string text = Trimmed(expandedText(slot));
     m_.monitor.SetClipboardUnrecorded(text);
     m_.notifier.ShowNotifier(
-        kTitle, "Clipboard assigned to [" + std::string(m_.document.Entries()[slot].Title()) + "]");
+        kProductName, "Clipboard assigned to [" + std::string(m_.document.Entries()[slot].Title()) + "]");
 }
 
 void EntryCommands::mnuExportToItemClick(int slot) {
     if (!inUse(slot))
         return;
     const std::string title(m_.document.Entries()[slot].Title());
-    const auto chosen = m_.desktop.ChooseFileToSave(EnterLastFolder(m_.settings),
-                                                    "Plain Text File|*.txt;*.lst", ".txt");
+    const auto chosen
+        = m_.desktop.ChooseFileToSave({"Export [" + title + "] to file...",
+                                       EnterLastFolder(m_.settings), "Plain Text File|*.txt;*.lst",
+                                       ".txt"});
     if (!chosen || !inUse(slot))
         return;
     RememberFolderOf(m_.settings, *chosen);
@@ -222,10 +225,10 @@ void EntryCommands::mnuExportToItemClick(int slot) {
     try {
         WriteTextFile(*chosen, text);
     } catch (const IoError &error) {
-        m_.desktop.ShowWarning(kTitle, error.what());
+        m_.desktop.ShowWarning(kProductName, error.what());
         return;
     }
-    m_.notifier.ShowNotifier(kTitle,
+    m_.notifier.ShowNotifier(kProductName,
                              "Entry [" + title + "]\nExported to : \n" + ExtractFileName(*chosen));
 }
 

@@ -1,28 +1,22 @@
 #include "app/library_document.h"
 
 #include "app/notifier.h"
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "library/app_settings.h"
 #include "library/entry_table.h"
-#include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
+#include "library/recent_files.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/product.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace fern {
-namespace {
-
-constexpr const char *kProgramTitle = "fernNest";
-constexpr int kRecentFilesKept = 35;
-
-} // namespace
-
-LibraryDocument::LibraryDocument(Desktop &desktop, AppSettings &settings, Notifier &notifier)
-    : m_desktop(desktop)
+LibraryDocument::LibraryDocument(Prompts &prompts, AppSettings &settings, Notifier &notifier)
+    : m_prompts(prompts)
     , m_settings(settings)
     , m_notifier(notifier)
     , m_entries(std::make_unique<EntryTable>())
@@ -40,7 +34,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
     // sets it to the library's folder), so library names are kept as full paths.
     const std::string fileName = FullPath(name);
     if (!FileExists(fileName)) {
-        m_desktop.ShowWarning(kProgramTitle,
+        m_prompts.ShowWarning(kProductName,
                               ExtractFileName(fileName) + "\n\rThat file doesn't exist!");
         return false;
     }
@@ -51,15 +45,11 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
     LibraryReadResult result;
     try {
         const IniStore store(fileName);
-        if (const auto reason = WhyNotALibrary(store.SourceBytes()))
-            throw IoError(fileName, *reason);
-        result = ReadLibrary(store, *fresh);
-        if (store.Damaged())
-            throw IoError(fileName, "another program changed the file while it was being read");
+        result = ReadLibraryFile(store, *fresh);
         // The engines' first use then needs no second read of a large file.
         m_lists.Remember(store);
     } catch (const IoError &error) {
-        m_desktop.ShowWarning(kProgramTitle, error.what());
+        m_prompts.ShowWarning(kProductName, error.what());
         return false;
     }
 
@@ -75,14 +65,14 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
 
     addRecentFile();
     if (result.leftOut > 0) {
-        m_desktop.ShowWarning(kProgramTitle,
+        m_prompts.ShowWarning(kProductName,
                               ExtractFileName(fileName) + "\n\rThe library lists "
                                   + FormatThousands(static_cast<int32_t>(
                                       std::min<int64_t>(result.leftOut, INT32_MAX)))
                                   + " more entries than the 100,000 it can hold; only the first "
                                     "100,000 were loaded, and saving keeps only those.");
     }
-    m_notifier.ShowNotifier(kProgramTitle, ExtractFileName(fileName) + "\nFile Loaded!");
+    m_notifier.ShowNotifier(kProductName, ExtractFileName(fileName) + "\nFile Loaded!");
     return true;
 }
 
@@ -117,7 +107,7 @@ void LibraryDocument::ResetLibrary(const std::string &fileName) {
     finishPendingSave();
     m_entries->Reset();
     m_deletedGuids.clear();
-    m_settings.LibraryFileName = fileName;
+    m_fileName = fileName;
     m_notifier.UpdateTrayHint(fileName);
 }
 
@@ -145,50 +135,51 @@ bool LibraryDocument::Modified() const {
 }
 
 void LibraryDocument::AutoSaveStep() {
-    if (!m_settings.LibraryFileName.empty() && m_settings.AutoSave)
+    if (!m_fileName.empty() && m_settings.AutoSave)
         saveInBackground();
 }
 
 void LibraryDocument::SaveIfModified() {
     finishPendingSave();
     // A library whose file was never created is not saved here.
-    if (m_settings.AutoSave && Modified() && FileExists(m_settings.LibraryFileName))
-        SaveLibraryFile(m_settings.LibraryFileName);
+    if (m_settings.AutoSave && Modified() && FileExists(m_fileName))
+        SaveLibraryFile(m_fileName);
 }
 
 void LibraryDocument::SaveCaught() {
-    if (m_settings.AutoSave && FileExists(m_settings.LibraryFileName))
+    if (m_settings.AutoSave && FileExists(m_fileName))
         saveInBackground();
 }
 
 void LibraryDocument::tmrAutoSaveTimer() {
     CollectFinishedSave();
-    if (!m_settings.LibraryFileName.empty() && m_settings.AutoSave && Modified())
+    if (!m_fileName.empty() && m_settings.AutoSave && Modified())
         saveInBackground();
 }
 
-const LibraryLists &LibraryDocument::Lists() {
-    // What the engines read is what the file holds once the save is done.
-    finishPendingSave();
-    return m_lists.Get(m_settings.LibraryFileName);
+const LibraryLists &LibraryDocument::CurrentLists() {
+    // A save under way keeps the lists it found; the file between its rename and
+    // the save's collection is not to be parsed again for them.
+    if (m_pending)
+        return m_lists.Cached();
+    return m_lists.Get(m_fileName);
 }
 
 void LibraryDocument::ChangeLibrary(FunctionRef<void(IniStore &)> step) {
     finishPendingSave();
-    if (m_settings.LibraryFileName.empty()) {
+    if (m_fileName.empty()) {
         IniStore none("");
         step(none);
         return;
     }
-    const std::string fileName = FullPath(m_settings.LibraryFileName);
+    const std::string fileName = FullPath(m_fileName);
     // The entries in the file stay what they were, so a file that held this
     // table's last save still does afterwards.
     const bool asSaved = fileAsSaved(fileName);
     IniStore store(fileName);
     step(store);
     // What was read may be cut short; it must then be neither used nor written.
-    if (store.Damaged())
-        throw IoError(fileName, "another program changed the file while it was being read");
+    store.CheckWhole();
     if (!store.Changed())
         return;
     store.Flush();
@@ -204,7 +195,7 @@ bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
 
 void LibraryDocument::saveInBackground() {
     finishPendingSave();
-    const std::string fileName = FullPath(m_settings.LibraryFileName);
+    const std::string fileName = FullPath(m_fileName);
     if (!fileAsSaved(fileName)) {
         // New, changed by someone else or in need of a rewrite: written whole, now.
         SaveLibraryFile(fileName);
@@ -239,7 +230,7 @@ void LibraryDocument::CollectFinishedSave() {
     try {
         finishPendingSave();
     } catch (const std::exception &error) {
-        m_desktop.PostWarning("save", kProgramTitle, error.what());
+        m_prompts.PostWarning("save", kProductName, error.what());
     }
 }
 
@@ -288,10 +279,9 @@ StringList LibraryDocument::sectionsToErase() const {
 }
 
 void LibraryDocument::makeCurrent(const std::string &fileName) {
-    m_settings.LibraryFileName = fileName;
+    m_fileName = fileName;
     m_settings.LastFile = fileName;
     m_settings.LastDir = AddTrailingBackslash(ExtractFilePath(fileName));
-    m_notifier.SetFileNameCaption(ExtractFileName(fileName));
     m_notifier.UpdateTrayHint(fileName);
 }
 
@@ -305,9 +295,9 @@ void LibraryDocument::addRecentFile() {
     // The recent-files list is a convenience: failing to update it must not stop
     // a load or a save, nor hold up a tick that saves.
     try {
-        AddRecentFile(m_settings.ConfigFile, "MRU", m_settings.LibraryFileName, kRecentFilesKept);
+        RecentFiles(m_settings.ConfigFile).Add(m_fileName);
     } catch (const IoError &error) {
-        m_desktop.PostWarning("recent files", kProgramTitle, error.what());
+        m_prompts.PostWarning("recent files", kProductName, error.what());
     }
 }
 

@@ -16,15 +16,15 @@
 namespace fern {
 
 class ClipEntry;
-class Desktop;
 class EntryTable;
 class IniStore;
 class Notifier;
+class Prompts;
 struct AppSettings;
 
-// The open library: the entry table, the file it belongs to, and the lists that
-// file holds besides the entries. Every load, save and change of an entry goes
-// through here, so that
+// The open library: the entry table, the file it belongs to (the one owner of
+// the library's file name), and the lists that file holds besides the entries.
+// Every load, save and change of an entry goes through here, so that
 // - the table is never half-changed while a dialog is open: a load reads into a
 //   table of its own and swaps it in whole, and warnings come after;
 // - a save of a library that did not change since it was read or written
@@ -36,12 +36,15 @@ struct AppSettings;
 //   a save under way.
 class LibraryDocument {
 public:
-    LibraryDocument(Desktop &desktop, AppSettings &settings, Notifier &notifier);
+    LibraryDocument(Prompts &prompts, AppSettings &settings, Notifier &notifier);
     ~LibraryDocument();
     LibraryDocument(const LibraryDocument &) = delete;
     LibraryDocument &operator=(const LibraryDocument &) = delete;
 
     const EntryTable &Entries() const { return *m_entries; }
+    // The current library's file, a full path; the empty name for none (after
+    // New, before Save As). Its file need not exist yet.
+    const std::string &FileName() const { return m_fileName; }
 
     // Replaces the table with the file's entries and makes it current. A missing,
     // unreadable or foreign file is reported and changes nothing; false then.
@@ -78,9 +81,11 @@ public:
     // something changed.
     void tmrAutoSaveTimer();
 
-    // The current file's auto change rules and custom tags; IoError when the file
-    // exists but cannot be read.
-    const LibraryLists &Lists();
+    // The current file's auto change rules and custom tags, as last read or
+    // written. Never waits for a save under way, which writes back the lists it
+    // found; reads the file again only when another program changed it. IoError
+    // when the file exists but cannot be read.
+    const LibraryLists &CurrentLists();
     // Runs the step on a store opened on the current file, then writes what it
     // changed there, after any save under way. The dialogs that keep the tags and
     // rules in the file go through here, so they never write entries at all, and
@@ -115,8 +120,9 @@ private:
     // The identity as the write left it, when known; else the file's now.
     void markSaved(const std::string &fileName, std::optional<FileIdentity> identity = {});
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
     AppSettings &m_settings;
+    std::string m_fileName;
     Notifier &m_notifier;
     std::unique_ptr<EntryTable> m_entries;
     LibraryListsCache m_lists;

@@ -27,6 +27,8 @@ class LibraryListsCache {
 public:
     // Raises IoError when the file exists but cannot be read.
     const LibraryLists &Get(const std::string &fileName);
+    // The lists as last read or taken, without looking at the file.
+    const LibraryLists &Cached() const { return m_fileName.empty() ? m_none : m_lists; }
     // Takes the lists from a store that holds what its file holds now (just read,
     // or just flushed), saving the next read.
     void Remember(const IniStore &store);

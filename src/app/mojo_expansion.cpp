@@ -1,32 +1,24 @@
 #include "app/mojo_expansion.h"
 
 #include "app/library_document.h"
-#include "dialogs/desktop.h"
-#include "library/app_settings.h"
-#include "mojo/custom_mojo_tags.h"
-#include "mojo/mojo_expander.h"
+#include "dialogs/event_loop.h"
+#include "mojo/outgoing_text.h"
 
 namespace fern {
 
-MojoExpansion::MojoExpansion(Desktop &desktop, const DateTimeFormats &formats,
-                             const AppSettings &settings, LibraryDocument &document)
-    : m_desktop(desktop)
+MojoExpansion::MojoExpansion(EventLoop &loop, const DateTimeFormats &formats,
+                             LibraryDocument &document)
+    : m_loop(loop)
     , m_formats(formats)
-    , m_settings(settings)
     , m_document(document) { }
 
-std::string MojoExpansion::ExpandMojoTags(const std::string &text) {
-    const MojoEnvironment environment {m_desktop.Now(), m_formats, m_settings.LibraryFileName,
-                                       [this] { m_desktop.ProcessEvents(); }};
-    return fern::ExpandMojoTags(text, environment);
-}
-
-std::string MojoExpansion::ExpandCustomMojoTags(const std::string &text) {
-    return fern::ExpandCustomMojoTags(text, m_document.Lists().mojoTags);
-}
-
 std::string MojoExpansion::Expand(const std::string &text) {
-    return ExpandCustomMojoTags(ExpandMojoTags(text));
+    const MojoEnvironment environment {m_loop.Now(), m_formats, m_document.FileName(),
+                                       [this] { m_loop.ProcessEvents(); }};
+    // A copy: file inclusion lets the event loop run, and a tick inside it may
+    // read the library's lists again.
+    const CustomMojoTags tags = m_document.CurrentLists().mojoTags;
+    return ExpandOutgoingText(text, environment, tags);
 }
 
 } // namespace fern

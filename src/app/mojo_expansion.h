@@ -5,26 +5,20 @@
 namespace fern {
 
 class DateTimeFormats;
-class Desktop;
+class EventLoop;
 class LibraryDocument;
-struct AppSettings;
 
-// Outgoing text through the Mojo tags: the built-in ones and file inclusion, then
-// the open library's own tags.
+// Outgoing text through the Mojo tags of the open library: the built-in ones and
+// file inclusion, then the library's own tags.
 class MojoExpansion {
 public:
-    MojoExpansion(Desktop &desktop, const DateTimeFormats &formats, const AppSettings &settings,
-                  LibraryDocument &document);
+    MojoExpansion(EventLoop &loop, const DateTimeFormats &formats, LibraryDocument &document);
 
-    std::string ExpandMojoTags(const std::string &text);
-    std::string ExpandCustomMojoTags(const std::string &text);
-    // Both, built-in first, as every command that sends text out applies them.
     std::string Expand(const std::string &text);
 
 private:
-    Desktop &m_desktop;
+    EventLoop &m_loop;
     const DateTimeFormats &m_formats;
-    const AppSettings &m_settings;
     LibraryDocument &m_document;
 };
 

@@ -4,6 +4,7 @@
 #include "util/io_error.h"
 #include "util/paths.h"
 #include "util/system.h"
+#include "util/product.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -20,7 +21,7 @@ struct ProgramLauncher::Shared {
     void report(const std::string &message) {
         const std::lock_guard lock(mutex);
         if (desktop)
-            desktop->PostWarning("launch " + message, "fernNest", message);
+            desktop->PostWarning("launch " + message, kProductName, message);
     }
 };
 

@@ -1,10 +1,14 @@
 #include "app/tfrm_main.h"
 
 #include "dialogs/desktop.h"
-#include "dialogs/list_manager.h"
 #include "library/ini_store.h"
+#include "library/recent_files.h"
+#include "tray/tray_menu.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/product.h"
+
+#include <type_traits>
 
 namespace fern {
 namespace {
@@ -24,6 +28,11 @@ private:
     bool &m_busy;
 };
 
+template<typename Method> struct PartOf;
+template<typename Part, typename... Arguments> struct PartOf<void (Part::*)(Arguments...)> {
+    using type = Part;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
@@ -31,7 +40,7 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_formats(std::move(formats))
     , m_notifier(desktop, m_settings)
     , m_document(desktop, m_settings, m_notifier)
-    , m_expansion(desktop, m_formats, m_settings, m_document)
+    , m_expansion(desktop, m_formats, m_document)
     , m_monitor(desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion)
     , m_documentCommands(desktop, m_settings, m_document, m_notifier)
     , m_launcher(desktop)
@@ -40,7 +49,9 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher,
                           [this] { m_toolCommands.actHelpAboutExecute(); })
     , m_toolCommands({desktop, m_settings, m_lists, m_document, m_notifier, m_expansion, m_monitor,
-                      m_launcher, [this] { editKeywords(); }, [this] { editURLs(); }}) { }
+                      m_launcher})
+    , m_scriptCommands({m_settings, m_lists, m_document, m_monitor, m_expansion,
+                        m_entryCommands}) { }
 
 TfrmMain::~TfrmMain() = default;
 
@@ -57,24 +68,19 @@ void TfrmMain::FormCreate(const StringList &parameters) {
     } catch (const IoError &error) {
         const IniStore empty("");
         ReadAppSettings(empty, m_settings, m_lists);
-        m_desktop.ShowWarning("fernNest", error.what());
+        m_desktop.ShowWarning(kProductName, error.what());
     }
-    m_notifier.SetTrayHint("fernNest\nLeft Click for Menu");
 
-    m_settings.LibraryFileName = m_settings.LastFile;
+    // The last library is the current one even when its file does not exist yet:
+    // the first entry added creates it.
+    m_document.ResetLibrary(m_settings.LastFile);
     bool loaded = false;
     if (!parameters.empty())
         loaded = m_document.LoadLibraryFile(parameters.front());
-    if (!loaded && FileExists(m_settings.LibraryFileName))
-        m_document.LoadLibraryFile(m_settings.LibraryFileName);
-
-    if (FileExists(m_settings.LibraryFileName)) {
-        m_notifier.UpdateTrayHint(m_settings.LibraryFileName);
-        m_notifier.SetFileNameCaption(ExtractFileName(m_settings.LibraryFileName));
-    } else {
-        m_notifier.SetTrayHint("fernNest\nUntitled\nLeft Click for Menu");
-        m_notifier.SetFileNameCaption("Untitled");
-    }
+    if (!loaded && FileExists(m_document.FileName()))
+        m_document.LoadLibraryFile(m_document.FileName());
+    m_notifier.UpdateTrayHint(FileExists(m_document.FileName()) ? m_document.FileName()
+                                                                : "Untitled");
 }
 
 void TfrmMain::FormClose() {
@@ -95,7 +101,7 @@ bool TfrmMain::actApplicationExitExecute() {
     }
     if (problems.empty())
         return true;
-    m_desktop.ShowWarning("fernNest", problems);
+    m_desktop.ShowWarning(kProductName, problems);
     return m_desktop.AskQuestion("Not everything could be saved.\n\rExit anyway?") == mrYes;
 }
 
@@ -136,6 +142,125 @@ void TfrmMain::tmrAutoSaveTimer() {
     m_document.tmrAutoSaveTimer();
 }
 
+MenuItem TfrmMain::popMainPopup() {
+    const StringList recent = RecentFiles(m_settings.ConfigFile).Read();
+    const std::string clipboard = m_desktop.ClipboardText();
+    const TrayMenuSource source {m_document.Entries(), m_monitor.History(), m_lists.URLList,
+                                 m_lists.Categories,   recent,              m_document.FileName(),
+                                 clipboard};
+    return BuildTrayMenu(source);
+}
+
+std::vector<MenuItem> TfrmMain::FillEntrySubmenu(EntrySubmenu which) const {
+    return BuildEntrySubmenu(which, m_document.Entries(), m_lists.Categories);
+}
+
+void TfrmMain::sysTrayMouseDown(MouseButton button) {
+    if (button == MouseButton::Left)
+        Run(MenuCommand::ContentsAddCurrent);
+    else if (button == MouseButton::Middle)
+        Run(MenuCommand::ContentsAddNewEntry);
+}
+
+void TfrmMain::RunMenuCommand(const MenuItem &item) {
+    runCommand([this, item] { dispatch(item); });
+}
+
+void TfrmMain::Run(MenuCommand command) {
+    RunMenuCommand(ActionItem(command));
+}
+
+void TfrmMain::Run(MenuCommand command, int slot) {
+    MenuItem item;
+    item.command = command;
+    item.tag = slot;
+    RunMenuCommand(item);
+}
+
+void TfrmMain::Run(MenuCommand command, const std::string &hint) {
+    MenuItem item;
+    item.command = command;
+    item.hint = hint;
+    RunMenuCommand(item);
+}
+
+template<> DocumentCommands &TfrmMain::part() {
+    return m_documentCommands;
+}
+template<> EntryCommands &TfrmMain::part() {
+    return m_entryCommands;
+}
+template<> ClipboardCommands &TfrmMain::part() {
+    return m_clipboardCommands;
+}
+template<> ToolCommands &TfrmMain::part() {
+    return m_toolCommands;
+}
+
+// Runs a part's command with what the item carries: nothing, its slot or its hint.
+template<auto Method> void TfrmMain::call(const MenuItem &item) {
+    using Part = typename PartOf<decltype(Method)>::type;
+    Part &target = part<Part>();
+    if constexpr (std::is_invocable_v<decltype(Method), Part &, int>)
+        (target.*Method)(item.tag);
+    else if constexpr (std::is_invocable_v<decltype(Method), Part &, const std::string &>)
+        (target.*Method)(item.hint);
+    else
+        (target.*Method)();
+}
+
+void TfrmMain::dispatch(const MenuItem &item) {
+    // Each command of the menu, and the part and method that run it.
+    static const struct {
+        MenuCommand command;
+        void (TfrmMain::*run)(const MenuItem &);
+    } kCommands[] = {
+        {MenuCommand::FileNew, &TfrmMain::call<&DocumentCommands::actFileNewExecute>},
+        {MenuCommand::FileOpen, &TfrmMain::call<&DocumentCommands::actFileOpenExecute>},
+        {MenuCommand::FileSave, &TfrmMain::call<&DocumentCommands::actFileSaveExecute>},
+        {MenuCommand::FileSaveAs, &TfrmMain::call<&DocumentCommands::actFileSaveAsExecute>},
+        {MenuCommand::RecentItem, &TfrmMain::call<&DocumentCommands::mnuRecentItemClick>},
+        {MenuCommand::ToolsClearRecent,
+         &TfrmMain::call<&DocumentCommands::actToolsClearRecentExecute>},
+        {MenuCommand::ContentsAddCurrent,
+         &TfrmMain::call<&EntryCommands::actContentsAddCurrentExecute>},
+        {MenuCommand::ContentsAddNewEntry,
+         &TfrmMain::call<&EntryCommands::actContentsAddNewEntryExecute>},
+        {MenuCommand::ContentsImport, &TfrmMain::call<&EntryCommands::actContentsImportExecute>},
+        {MenuCommand::EditItem, &TfrmMain::call<&EntryCommands::mnuEditItemClick>},
+        {MenuCommand::DeleteItem, &TfrmMain::call<&EntryCommands::mnuDeleteItemClick>},
+        {MenuCommand::CopyToItem, &TfrmMain::call<&EntryCommands::mnuCopyToItemClick>},
+        {MenuCommand::ExportToItem, &TfrmMain::call<&EntryCommands::mnuExportToItemClick>},
+        {MenuCommand::ExecuteItem, &TfrmMain::call<&EntryCommands::mnuExecuteItemClick>},
+        {MenuCommand::ContentsLastEntry,
+         &TfrmMain::call<&ClipboardCommands::actContentsLastEntryExecute>},
+        {MenuCommand::HistoryItem, &TfrmMain::call<&ClipboardCommands::mnuHistoryItemClick>},
+        {MenuCommand::ToolsClearHistory,
+         &TfrmMain::call<&ClipboardCommands::actToolsClearHistoryExecute>},
+        {MenuCommand::URLItem, &TfrmMain::call<&ClipboardCommands::mnuURLItemClick>},
+        {MenuCommand::URLLaunchItem, &TfrmMain::call<&ClipboardCommands::mnuURLLaunchItemClick>},
+        {MenuCommand::ToolsClearClipboard,
+         &TfrmMain::call<&ClipboardCommands::actToolsClearClipboardExecute>},
+        {MenuCommand::ToolsViewer, &TfrmMain::call<&ClipboardCommands::actToolsViewerExecute>},
+        {MenuCommand::ToolsCategoryManager,
+         &TfrmMain::call<&ToolCommands::actToolsCategoryManagerExecute>},
+        {MenuCommand::ToolsKeywordEditor,
+         &TfrmMain::call<&ToolCommands::actToolsKeywordEditorExecute>},
+        {MenuCommand::URLManager, &TfrmMain::call<&ToolCommands::actURLManagerExecute>},
+        {MenuCommand::ToolsSearch, &TfrmMain::call<&ToolCommands::actToolsSearchExecute>},
+        {MenuCommand::ToolsMojo, &TfrmMain::call<&ToolCommands::actToolsMojoExecute>},
+        {MenuCommand::ToolsAutoChange, &TfrmMain::call<&ToolCommands::actToolsAutoChangeExecute>},
+        {MenuCommand::SettingsDialog, &TfrmMain::call<&ToolCommands::actSettingsDialogExecute>},
+        {MenuCommand::HelpContents, &TfrmMain::call<&ToolCommands::actHelpContentsExecute>},
+        {MenuCommand::HelpAbout, &TfrmMain::call<&ToolCommands::actHelpAboutExecute>},
+    };
+    for (const auto &row : kCommands) {
+        if (row.command == item.command)
+            return (this->*row.run)(item);
+    }
+    // Exit is the shell's; the rest carry no command.
+}
+
 bool TfrmMain::LoadLibraryFile(const std::string &fileName) {
     bool loaded = false;
     runCommand([&] { loaded = m_document.LoadLibraryFile(fileName); });
@@ -146,133 +271,12 @@ void TfrmMain::SaveLibraryFile(const std::string &fileName) {
     m_document.SaveLibraryFile(fileName);
 }
 
-void TfrmMain::actFileNewExecute() {
-    runCommand([this] { m_documentCommands.actFileNewExecute(); });
+ScriptResult TfrmMain::RunScriptCommand(const CommandRequest &request) {
+    return m_scriptCommands.Run(request);
 }
 
-void TfrmMain::actFileOpenExecute() {
-    runCommand([this] { m_documentCommands.actFileOpenExecute(); });
-}
-
-void TfrmMain::actFileSaveExecute() {
-    runCommand([this] { m_documentCommands.actFileSaveExecute(); });
-}
-
-void TfrmMain::actFileSaveAsExecute() {
-    runCommand([this] { m_documentCommands.actFileSaveAsExecute(); });
-}
-
-void TfrmMain::mnuRecentItemClick(const std::string &path) {
-    runCommand([this, path] { m_documentCommands.mnuRecentItemClick(path); });
-}
-
-void TfrmMain::actToolsClearRecentExecute() {
-    runCommand([this] { m_documentCommands.actToolsClearRecentExecute(); });
-}
-
-void TfrmMain::actContentsAddCurrentExecute() {
-    runCommand([this] { m_entryCommands.actContentsAddCurrentExecute(); });
-}
-
-void TfrmMain::actContentsAddNewEntryExecute() {
-    runCommand([this] { m_entryCommands.actContentsAddNewEntryExecute(); });
-}
-
-void TfrmMain::actContentsImportExecute() {
-    runCommand([this] { m_entryCommands.actContentsImportExecute(); });
-}
-
-void TfrmMain::mnuEditItemClick(int slot) {
-    runCommand([this, slot] { m_entryCommands.mnuEditItemClick(slot); });
-}
-
-void TfrmMain::mnuDeleteItemClick(int slot) {
-    runCommand([this, slot] { m_entryCommands.mnuDeleteItemClick(slot); });
-}
-
-void TfrmMain::mnuCopyToItemClick(int slot) {
-    runCommand([this, slot] { m_entryCommands.mnuCopyToItemClick(slot); });
-}
-
-void TfrmMain::mnuExportToItemClick(int slot) {
-    runCommand([this, slot] { m_entryCommands.mnuExportToItemClick(slot); });
-}
-
-void TfrmMain::mnuExecuteItemClick(int slot) {
-    runCommand([this, slot] { m_entryCommands.mnuExecuteItemClick(slot); });
-}
-
-void TfrmMain::actContentsLastEntryExecute() {
-    runCommand([this] { m_clipboardCommands.actContentsLastEntryExecute(); });
-}
-
-void TfrmMain::mnuHistoryItemClick(int slot) {
-    runCommand([this, slot] { m_clipboardCommands.mnuHistoryItemClick(slot); });
-}
-
-void TfrmMain::actToolsClearHistoryExecute() {
-    runCommand([this] { m_clipboardCommands.actToolsClearHistoryExecute(); });
-}
-
-void TfrmMain::mnuURLItemClick(const std::string &url) {
-    runCommand([this, url] { m_clipboardCommands.mnuURLItemClick(url); });
-}
-
-void TfrmMain::mnuURLLaunchItemClick(const std::string &url) {
-    runCommand([this, url] { m_clipboardCommands.mnuURLLaunchItemClick(url); });
-}
-
-void TfrmMain::actToolsClearClipboardExecute() {
-    runCommand([this] { m_clipboardCommands.actToolsClearClipboardExecute(); });
-}
-
-void TfrmMain::actToolsViewerExecute() {
-    runCommand([this] { m_clipboardCommands.actToolsViewerExecute(); });
-}
-
-void TfrmMain::actToolsCategoryManagerExecute() {
-    runCommand(
-        [this] { EditList(m_desktop, "fernNest :: Category Manager", &m_lists.Categories); });
-}
-
-void TfrmMain::actToolsKeywordEditorExecute() {
-    runCommand([this] { editKeywords(); });
-}
-
-void TfrmMain::actURLManagerExecute() {
-    runCommand([this] { editURLs(); });
-}
-
-void TfrmMain::editKeywords() {
-    EditList(m_desktop, "fernNest :: Keyword Manager", &m_lists.Keywords);
-}
-
-void TfrmMain::editURLs() {
-    EditList(m_desktop, "fernNest :: URL Manager", &m_lists.URLList);
-}
-
-void TfrmMain::actToolsSearchExecute() {
-    runCommand([this] { m_toolCommands.actToolsSearchExecute(); });
-}
-
-void TfrmMain::actSettingsDialogExecute() {
-    runCommand([this] { m_toolCommands.actSettingsDialogExecute(); });
-}
-
-void TfrmMain::actToolsMojoExecute() {
-    runCommand([this] { m_toolCommands.actToolsMojoExecute(); });
-}
-
-void TfrmMain::actToolsAutoChangeExecute() {
-    runCommand([this] { m_toolCommands.actToolsAutoChangeExecute(); });
-}
-
-void TfrmMain::actHelpContentsExecute() {
-    runCommand([this] { m_toolCommands.actHelpContentsExecute(); });
-}
-
-void TfrmMain::actHelpAboutExecute() {
-    runCommand([this] { m_toolCommands.actHelpAboutExecute(); });
+ScriptCommands::Outcome TfrmMain::HandleRequest(const StringList &parameters) {
+    return m_scriptCommands.HandleRequest(parameters);
 }
 
 void TfrmMain::runCommand(std::function<void()> command) {

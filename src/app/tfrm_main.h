@@ -2,13 +2,13 @@
 
 #include "app/clipboard_commands.h"
 #include "app/clipboard_monitor.h"
+#include "app/command_line_commands.h"
 #include "app/document_commands.h"
 #include "app/entry_commands.h"
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
 #include "app/program_launcher.h"
-#include "app/script_commands.h"
 #include "app/tool_commands.h"
 #include "library/app_settings.h"
 #include "tray/menu_item.h"
@@ -24,10 +24,10 @@ namespace fern {
 class Desktop;
 class EntryTable;
 
-// The main object as the shell sees it: one method per command, timer and
-// handler of the product, each handing the work to the part that owns it. The
-// state lives in those parts; what the shell and tests may read of it they get
-// through the read-only views at the end.
+// The main object: start-up and shutdown, the timers, the tray menu, and the
+// table that hands each menu command to the part that runs it. The state lives
+// in those parts; what the shell and tests may read of it they get through the
+// read-only views at the end.
 class TfrmMain {
 public:
     explicit TfrmMain(Desktop &desktop, DateTimeFormats formats = DateTimeFormats());
@@ -57,74 +57,35 @@ public:
     // when they are about to open.
     MenuItem popMainPopup();
     std::vector<MenuItem> FillEntrySubmenu(EntrySubmenu which) const;
-    // The command of a chosen item. Exit belongs to the shell, which ends the program.
+    // The command of a chosen item, in its turn (see Run). Exit belongs to the
+    // shell, which ends the program.
     void RunMenuCommand(const MenuItem &item);
+    // A command of the menu by itself: with the slot of an entry or history item,
+    // or the file or address of a recent-file or URL item. It waits for its turn
+    // when a command, a handover or a tick that lets the event loop run is under way.
+    void Run(MenuCommand command);
+    void Run(MenuCommand command, int slot);
+    void Run(MenuCommand command, const std::string &hint);
     enum class MouseButton { Left, Middle, Right, Other };
     // A press on the tray icon: left adds the clipboard text, middle a new entry.
     void sysTrayMouseDown(MouseButton button);
 
-    // The library as a whole.
+    // Loads a library in its turn; false when the file could not be loaded.
     bool LoadLibraryFile(const std::string &fileName);
     void SaveLibraryFile(const std::string &fileName);
-    void actFileNewExecute();
-    void actFileOpenExecute();
-    void actFileSaveExecute();
-    void actFileSaveAsExecute();
-    void mnuRecentItemClick(const std::string &path);
-    void actToolsClearRecentExecute();
-
-    // Entries: the Add commands and the five commands on one entry's slot.
-    void actContentsAddCurrentExecute();
-    void actContentsAddNewEntryExecute();
-    void actContentsImportExecute();
-    void mnuEditItemClick(int slot);
-    void mnuDeleteItemClick(int slot);
-    void mnuCopyToItemClick(int slot);
-    void mnuExportToItemClick(int slot);
-    void mnuExecuteItemClick(int slot);
-
-    // The clipboard, its history and the URL list.
-    void actContentsLastEntryExecute();
-    void mnuHistoryItemClick(int slot);
-    void actToolsClearHistoryExecute();
-    void mnuURLItemClick(const std::string &url);
-    void mnuURLLaunchItemClick(const std::string &url);
-    void actToolsClearClipboardExecute();
-    void actToolsViewerExecute();
-
-    // The list manager over the categories, the keywords and the URL list.
-    void actToolsCategoryManagerExecute();
-    void actToolsKeywordEditorExecute();
-    void actURLManagerExecute();
-
-    // The search, the settings dialog and the editors of the library's tags and rules.
-    void actToolsSearchExecute();
-    void actSettingsDialogExecute();
-    void actToolsMojoExecute();
-    void actToolsAutoChangeExecute();
-    // The help and the About dialog.
-    void actHelpContentsExecute();
-    void actHelpAboutExecute();
 
     // A command from the command line, handed over by a second start. It runs at
     // once, even inside a dialog, and opens none; --menu and --add-current are
     // the shell's.
     ScriptResult RunScriptCommand(const CommandRequest &request);
-    // A request as it came over the channel: parsed and run. One that does not
-    // parse, or is no command for the running program, is answered with why.
-    // --menu and --add-current come back as deferred, for the shell to run
-    // after it has answered.
-    struct RequestOutcome {
-        ScriptResult result;
-        bool json = false;
-        CommandRequest::Verb deferred = CommandRequest::Verb::Start;
-    };
-    RequestOutcome HandleRequest(const StringList &parameters);
+    // A request as it came over the channel: parsed and run (see ScriptCommands).
+    ScriptCommands::Outcome HandleRequest(const StringList &parameters);
 
     // Read-only views of the state, for the shell and for tests.
     const AppSettings &Settings() const { return m_settings; }
     const ConfigLists &Lists() const { return m_lists; }
     const EntryTable &Entries() const { return m_document.Entries(); }
+    const std::string &LibraryFileName() const { return m_document.FileName(); }
     const HistoryRing &History() const { return m_monitor.History(); }
     const std::string &LastClipText() const { return m_monitor.LastClipText(); }
     bool Modified() const { return m_document.Modified(); }
@@ -134,10 +95,10 @@ private:
     // meanwhile waits until it has ended, so no command meets another half-done.
     void runCommand(std::function<void()> command);
     void runWaitingCommands();
-    // The list managers' work, also reached from the settings dialog's Tools page.
-    void editKeywords();
-    ScriptResult addEntry(const CommandRequest &request);
-    void editURLs();
+    // Runs the item's command at once, through the command table.
+    void dispatch(const MenuItem &item);
+    template<typename Part> Part &part();
+    template<auto Method> void call(const MenuItem &item);
 
     Desktop &m_desktop;
     DateTimeFormats m_formats;
@@ -152,6 +113,7 @@ private:
     EntryCommands m_entryCommands;
     ClipboardCommands m_clipboardCommands;
     ToolCommands m_toolCommands;
+    ScriptCommands m_scriptCommands;
     bool m_busy = false;
     std::deque<std::function<void()>> m_waiting;
 };

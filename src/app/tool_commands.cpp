@@ -10,6 +10,7 @@
 #include "dialogs/auto_change_manager.h"
 #include "dialogs/desktop.h"
 #include "dialogs/help_viewer.h"
+#include "dialogs/list_manager.h"
 #include "dialogs/mojo_tag_editor.h"
 #include "dialogs/search_results.h"
 #include "dialogs/settings_editor.h"
@@ -19,23 +20,31 @@
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
+#include "library/recent_files.h"
 #include "util/paths.h"
+#include "util/product.h"
 #include "util/system.h"
 
 namespace fern {
-namespace {
+ToolCommands::ToolCommands(const Parts &parts)
+    : m_(parts) { }
 
-constexpr const char *kTitle = "fernNest";
+void ToolCommands::actToolsCategoryManagerExecute() {
+    EditList(m_.desktop, "fernNest :: Category Manager", &m_.lists.Categories);
+}
 
-} // namespace
+void ToolCommands::actToolsKeywordEditorExecute() {
+    EditList(m_.desktop, "fernNest :: Keyword Manager", &m_.lists.Keywords);
+}
 
-ToolCommands::ToolCommands(Parts parts)
-    : m_(std::move(parts)) { }
+void ToolCommands::actURLManagerExecute() {
+    EditList(m_.desktop, "fernNest :: URL Manager", &m_.lists.URLList);
+}
 
 void ToolCommands::actToolsSearchExecute() {
     SearchQuery query {m_.settings.LastSearch, m_.settings.SearchCaseSensitive,
                        m_.settings.Field_Title, m_.settings.Field_Tag, m_.settings.Field_Content};
-    if (m_.desktop.RunSearchQuery(query) != mrOK)
+    if (m_.desktop.RunDialog(query) != mrOK)
         return;
     m_.settings.LastSearch = query.term;
     m_.settings.SearchCaseSensitive = query.caseSensitive;
@@ -51,7 +60,7 @@ void ToolCommands::actToolsSearchExecute() {
                         std::string(entry.Category()), std::string(entry.Tags())});
     }
     if (rows.empty()) {
-        m_.desktop.ShowWarning(kTitle, "This search yielded no results!");
+        m_.desktop.ShowWarning(kProductName, "This search yielded no results!");
         return;
     }
     const std::string caption
@@ -60,7 +69,7 @@ void ToolCommands::actToolsSearchExecute() {
         caption, std::move(rows),
         [this](int slot, const std::string &title) { copyFound(slot, title); },
         [this](int slot, const std::string &title) { exportFound(slot, title); });
-    m_.desktop.RunSearchResults(results);
+    m_.desktop.RunDialog(results);
 }
 
 std::optional<std::string> ToolCommands::expandedText(int slot) {
@@ -76,7 +85,7 @@ void ToolCommands::copyFound(int slot, const std::string &title) {
         return;
     // Not trimmed: the copy is the entry's text with its final line break.
     m_.monitor.SetClipboardUnrecorded(*text);
-    m_.notifier.ShowNotifier(kTitle, title + "\n\rCopied to clipboard.");
+    m_.notifier.ShowNotifier(kProductName, title + "\n\rCopied to clipboard.");
 }
 
 void ToolCommands::exportFound(int slot, const std::string &title) {
@@ -84,22 +93,20 @@ void ToolCommands::exportFound(int slot, const std::string &title) {
     if (!text)
         return;
     // Every line, the last included, ends with the platform's line break.
-    if (SaveTextFileAs(m_.desktop, "", "Plain Text Files|*.txt;*.lst", JoinLines(TextLines(*text))))
-        m_.notifier.ShowNotifier(kTitle, title + "\n\r - Exported to File.");
+    if (SaveTextFileAs(m_.desktop, {"Export contents to...", "", "Plain Text Files|*.txt;*.lst"},
+                       JoinLines(TextLines(*text))))
+        m_.notifier.ShowNotifier(kProductName, title + "\n\r - Exported to File.");
 }
 
 void ToolCommands::actSettingsDialogExecute() {
-    StringList recent;
-    {
-        const IniStore config(m_.settings.ConfigFile);
-        ReadCountedList(config, "MRU", recent, "");
-    }
-    SettingsEditor editor(m_.desktop, m_.settings, m_.lists.Categories, std::move(recent),
-                          {m_.keywordManager, [this] { actToolsAutoChangeExecute(); },
-                           [this] { actToolsMojoExecute(); }, m_.urlManager});
+    SettingsEditor editor(m_.desktop, m_.settings, m_.lists.Categories,
+                          RecentFiles(m_.settings.ConfigFile).Read(),
+                          {[this] { actToolsKeywordEditorExecute(); },
+                           [this] { actToolsAutoChangeExecute(); },
+                           [this] { actToolsMojoExecute(); }, [this] { actURLManagerExecute(); }});
     const bool autostart = AutostartEnabled();
     editor.autostart = autostart;
-    if (m_.desktop.RunSettings(editor) != mrOK)
+    if (m_.desktop.RunDialog(editor) != mrOK)
         return;
     editor.ApplyTo(m_.settings, m_.lists.Categories);
     WriteSettingsDialogConfig(m_.settings.ConfigFile, m_.settings, m_.lists, editor.recentFiles);
@@ -112,7 +119,7 @@ void ToolCommands::actToolsMojoExecute() {
         m_.desktop, [this](FunctionRef<void(IniStore &)> step) { m_.document.ChangeLibrary(step); },
         m_.settings.MojoWidth);
     editor.FormCreate();
-    if (m_.desktop.RunMojoTagEditor(editor) == mrOK)
+    if (m_.desktop.RunDialog(editor) == mrOK)
         m_.settings.MojoWidth = editor.width;
 }
 
@@ -121,7 +128,7 @@ void ToolCommands::actToolsAutoChangeExecute() {
     m_.document.ChangeLibrary(
         [&stored](IniStore &store) { ReadCountedList(store, "AutoChange", stored, ""); });
     AutoChangeManager manager(m_.desktop, stored);
-    if (m_.desktop.RunAutoChangeManager(manager) != mrOK)
+    if (m_.desktop.RunDialog(manager) != mrOK)
         return;
     // Only the rules change: whatever else reached the file meanwhile stays.
     const StringList rules = manager.Stored();
@@ -136,18 +143,18 @@ void ToolCommands::open(const std::string &address) {
 void ToolCommands::actHelpContentsExecute() {
     const auto index = FindHelpIndex(HelpFolders(ProgramFolder()));
     if (!index) {
-        m_.desktop.ShowWarning(kTitle, "Help File Not Found, Check Installation!");
+        m_.desktop.ShowWarning(kProductName, "Help File Not Found, Check Installation!");
         return;
     }
     HelpViewer viewer("fernNest :: Help", *index,
                       [this](const std::string &address) { open(address); });
-    m_.desktop.RunHelpViewer(viewer);
+    m_.desktop.RunDialog(viewer);
 }
 
 void ToolCommands::actHelpAboutExecute() {
     About about(m_.desktop, {m_.settings.UpdateHost, m_.settings.AppURL, m_.settings.FeedbackEMail},
                 [this](const std::string &address) { open(address); });
-    m_.desktop.RunAbout(about);
+    m_.desktop.RunDialog(about);
 }
 
 } // namespace fern

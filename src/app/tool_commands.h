@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,8 +15,9 @@ class SearchResults;
 struct AppSettings;
 struct ConfigLists;
 
-// The Tools commands with dialogs of their own: the search, the settings, and
-// the editors of the library's custom Mojo tags and auto change rules.
+// The Tools commands with dialogs of their own: the list managers, the search,
+// the settings, the editors of the library's custom Mojo tags and auto change
+// rules, the help and About.
 class ToolCommands {
 public:
     struct Parts {
@@ -29,11 +29,13 @@ public:
         MojoExpansion &expansion;
         ClipboardMonitor &monitor;
         ProgramLauncher &launcher;
-        // The list managers the settings dialog's Tools page opens.
-        std::function<void()> keywordManager;
-        std::function<void()> urlManager;
     };
-    explicit ToolCommands(Parts parts);
+    explicit ToolCommands(const Parts &parts);
+
+    // The list manager over the categories, the keywords and the URL list.
+    void actToolsCategoryManagerExecute();
+    void actToolsKeywordEditorExecute();
+    void actURLManagerExecute();
 
     void actToolsSearchExecute();
     void actSettingsDialogExecute();

@@ -1,6 +1,6 @@
 #include "dialogs/about.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/system.h"
@@ -41,8 +41,8 @@ std::string FileVersion() {
     return version;
 }
 
-About::About(Desktop &desktop, Settings settings, std::function<void(const std::string &)> open)
-    : m_desktop(desktop)
+About::About(Prompts &prompts, Settings settings, std::function<void(const std::string &)> open)
+    : m_prompts(prompts)
     , m_settings(std::move(settings))
     , m_open(std::move(open)) {
     m_updates.currentVersion = FileVersion();
@@ -98,7 +98,7 @@ void About::CheckFailed(const std::string &message) {
     m_updates = Updates {m_updates.currentVersion};
     m_updates.internetVersion = "unknown";
     m_updates.releaseNotes = "The check for a new version failed: " + message;
-    m_desktop.ShowWarning("Download Error!", message);
+    m_prompts.ShowWarning("Download Error!", message);
 }
 
 void About::NoUpdateHost() {

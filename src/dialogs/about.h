@@ -15,7 +15,7 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
 
 // What the update server publishes, with the defaults for missing keys.
 struct UpdateDescriptor {
@@ -37,7 +37,7 @@ public:
         std::string feedbackEMail;
     };
     // open hands an address to the system's handler for it.
-    About(Desktop &desktop, Settings settings, std::function<void(const std::string &)> open);
+    About(Prompts &prompts, Settings settings, std::function<void(const std::string &)> open);
 
     std::string Caption() const { return "About fernNest " + FileVersion(); }
     // The application details page's rows: property, value.
@@ -86,7 +86,7 @@ public:
 private:
     void openWebAddress(const std::string &address);
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
     Settings m_settings;
     std::function<void(const std::string &)> m_open;
     Updates m_updates;

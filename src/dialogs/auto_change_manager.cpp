@@ -1,13 +1,14 @@
 #include "dialogs/auto_change_manager.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "dialogs/rows.h"
+#include "util/product.h"
 
 #include <algorithm>
 
 namespace fern {
-AutoChangeManager::AutoChangeManager(Desktop &desktop, const StringList &stored)
-    : m_desktop(desktop) {
+AutoChangeManager::AutoChangeManager(Prompts &prompts, const StringList &stored)
+    : m_prompts(prompts) {
     for (const std::string &item : stored) {
         if (auto rule = ParseAutoChangeRule(item))
             rows.push_back(std::move(*rule));
@@ -27,7 +28,7 @@ std::optional<std::string> AutoChangeManager::WhyNotARule(const std::string &fro
 
 bool AutoChangeManager::storable() {
     if (const auto why = WhyNotARule(from, to)) {
-        m_desktop.ShowWarning("fernNest", *why);
+        m_prompts.ShowWarning(kProductName, *why);
         return false;
     }
     return true;
@@ -61,7 +62,7 @@ bool AutoChangeManager::btnSaveClick(int row) {
 void AutoChangeManager::btnDeleteClick(const std::vector<int> &selected) {
     const std::string question
         = "Okay to delete [" + FormatThousands(static_cast<int32_t>(selected.size())) + "] items?";
-    if (m_desktop.AskQuestion(question) == mrNo)
+    if (m_prompts.AskQuestion(question) == mrNo)
         return;
     EraseRows(rows, selected);
 }
@@ -69,7 +70,7 @@ void AutoChangeManager::btnDeleteClick(const std::vector<int> &selected) {
 void AutoChangeManager::btnClearClick() {
     const std::string question
         = "Okay to clear all [" + FormatThousands(static_cast<int32_t>(rows.size())) + "] entries?";
-    if (m_desktop.AskQuestion(question) != mrNo)
+    if (m_prompts.AskQuestion(question) != mrNo)
         rows.clear();
 }
 

@@ -12,14 +12,14 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
 
 class AutoChangeManager {
 public:
     enum Column { ChangeFrom, ChangeTo };
 
     // The rows of the stored items; an item that holds no rule is dropped.
-    AutoChangeManager(Desktop &desktop, const StringList &stored);
+    AutoChangeManager(Prompts &prompts, const StringList &stored);
 
     std::vector<AutoChangeRule> rows;
     std::string from; // txtFrom
@@ -46,7 +46,7 @@ public:
 private:
     bool storable();
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
 };
 
 } // namespace fern

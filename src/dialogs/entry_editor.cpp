@@ -6,6 +6,7 @@
 #include "library/ini_store.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/product.h"
 
 namespace fern {
 namespace {
@@ -66,18 +67,18 @@ bool EntryEditor::ToolButton1Click() {
 }
 
 std::optional<std::string> EntryEditor::ToolButton2Click() {
-    return ChooseTextFile(m_desktop, "Plain Text Files|*.txt");
+    return ChooseTextFile(m_desktop, {"Import Existing File", "", "Plain Text Files|*.txt", ""});
 }
 
 std::optional<std::string> EntryEditor::ToolButton8Click() {
-    const auto chosen = m_desktop.ChooseFolder("");
+    const auto chosen = m_desktop.ChooseFolder("Insert Directory Path", "");
     if (!chosen)
         return std::nullopt;
     return AddTrailingBackslash(*chosen);
 }
 
 std::optional<std::string> EntryEditor::ToolButton9Click() {
-    return m_desktop.ChooseFileToOpen("", "Any File|*");
+    return m_desktop.ChooseFileToOpen({"Insert Filename...", "", "Any File|*", ""});
 }
 
 void EntryEditor::FormClose() {
@@ -86,7 +87,7 @@ void EntryEditor::FormClose() {
         config.WriteBool("Options", kWordWrapKey, m_wordWrap);
         config.Flush();
     } catch (const IoError &error) {
-        m_desktop.PostWarning("configuration", "fernNest", error.what());
+        m_desktop.PostWarning("configuration", kProductName, error.what());
     }
 }
 

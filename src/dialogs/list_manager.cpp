@@ -15,13 +15,13 @@ bool valid(const StringList &items, int row) {
 
 } // namespace
 
-ListManager::ListManager(Desktop &desktop, std::string caption, StringList items)
-    : m_desktop(desktop)
+ListManager::ListManager(Prompts &prompts, std::string caption, StringList items)
+    : m_prompts(prompts)
     , m_caption(std::move(caption))
     , m_items(std::move(items)) { }
 
 int ListManager::Add() {
-    std::string answer = m_desktop.InputText(m_caption, "Enter item:", "");
+    std::string answer = m_prompts.InputText(m_caption, "Enter item:", "");
     if (answer.empty())
         return -1;
     return place(std::move(answer));
@@ -30,7 +30,7 @@ int ListManager::Add() {
 int ListManager::Edit(int current) {
     if (!valid(m_items, current))
         return current;
-    std::string answer = m_desktop.InputText(m_caption, "Edit item:", m_items[current]);
+    std::string answer = m_prompts.InputText(m_caption, "Edit item:", m_items[current]);
     if (answer.empty())
         return current;
     if (!m_sorted) {
@@ -44,7 +44,7 @@ int ListManager::Edit(int current) {
 int ListManager::DeleteSelected(const std::vector<int> &selected) {
     const std::string question
         = "Are you sure you want to delete these " + std::to_string(selected.size()) + " items?";
-    if (m_desktop.AskQuestion(question) != mrYes)
+    if (m_prompts.AskQuestion(question) != mrYes)
         return -1;
     EraseRows(m_items, selected);
     return -1;
@@ -53,7 +53,7 @@ int ListManager::DeleteSelected(const std::vector<int> &selected) {
 int ListManager::Clear() {
     const std::string question
         = "Are you sure you want to clear " + std::to_string(m_items.size()) + " items?";
-    if (m_desktop.AskQuestion(question) == mrYes)
+    if (m_prompts.AskQuestion(question) == mrYes)
         m_items.clear();
     return -1;
 }
@@ -69,17 +69,17 @@ int ListManager::RemoveDuplicates() {
             ++duplicates;
     }
     if (duplicates == 0) {
-        m_desktop.ShowMessage("No duplicates to remove!");
+        m_prompts.ShowMessage("No duplicates to remove!");
         return -1;
     }
-    if (m_desktop.AskQuestion("Okay to remove [" + FormatThousands(duplicates) + "] items?")
+    if (m_prompts.AskQuestion("Okay to remove [" + FormatThousands(duplicates) + "] items?")
         == mrYes)
         m_items = std::move(kept);
     return -1;
 }
 
 int ListManager::Sort() {
-    if (m_desktop.AskQuestion("Sort list?") != mrYes)
+    if (m_prompts.AskQuestion("Sort list?") != mrYes)
         return -1;
     m_sorted = true;
     sortItems();
@@ -119,7 +119,7 @@ void EditList(Desktop &desktop, const std::string &caption, StringList *list) {
     if (!list)
         return;
     ListManager manager(desktop, caption, *list);
-    if (desktop.RunListManager(manager) == mrOK)
+    if (desktop.RunDialog(manager) == mrOK)
         *list = manager.Items();
 }
 

@@ -12,10 +12,11 @@
 namespace fern {
 
 class Desktop;
+class Prompts;
 
 class ListManager {
 public:
-    ListManager(Desktop &desktop, std::string caption, StringList items);
+    ListManager(Prompts &prompts, std::string caption, StringList items);
 
     const std::string &Caption() const { return m_caption; }
     const StringList &Items() const { return m_items; }
@@ -38,7 +39,7 @@ private:
     int place(std::string text);
     void sortItems();
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
     std::string m_caption;
     StringList m_items;
     bool m_sorted = false;

@@ -1,10 +1,11 @@
 #include "dialogs/mojo_tag_editor.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "dialogs/text_file_choice.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/io_error.h"
+#include "util/product.h"
 
 #include <algorithm>
 
@@ -30,9 +31,9 @@ std::string editorText(const StringList &lines) {
 
 } // namespace
 
-MojoTagEditor::MojoTagEditor(Desktop &desktop, LibraryAccess library, int width)
+MojoTagEditor::MojoTagEditor(Prompts &prompts, LibraryAccess library, int width)
     : width(width)
-    , m_desktop(desktop)
+    , m_prompts(prompts)
     , m_library(std::move(library)) { }
 
 std::optional<std::string> MojoTagEditor::WhyNotATagName(const std::string &name) {
@@ -51,7 +52,7 @@ bool MojoTagEditor::change(FunctionRef<void(IniStore &)> step) {
         m_library(step);
         return true;
     } catch (const IoError &error) {
-        m_desktop.ShowWarning("fernNest", error.what());
+        m_prompts.ShowWarning(kProductName, error.what());
         return false;
     }
 }
@@ -89,11 +90,11 @@ int MojoTagEditor::lbTagsClick(int row) {
 }
 
 int MojoTagEditor::ToolButton1Click(int row) {
-    const std::string name = m_desktop.InputText("fernNest", "Enter Tag Name (No #'s):", "");
+    const std::string name = m_prompts.InputText(kProductName, "Enter Tag Name (No #'s):", "");
     if (name.empty())
         return row;
     if (const auto why = WhyNotATagName(name)) {
-        m_desktop.ShowWarning("fernNest", *why);
+        m_prompts.ShowWarning(kProductName, *why);
         return row;
     }
     const bool known = std::any_of(m_names.begin(), m_names.end(),
@@ -110,7 +111,7 @@ void MojoTagEditor::ToolButton2Click(int row) {
 }
 
 int MojoTagEditor::ToolButton5Click(int row) {
-    if (!valid(row) || m_desktop.AskQuestion("Okay to delete?") == mrNo)
+    if (!valid(row) || m_prompts.AskQuestion("Okay to delete?") == mrNo)
         return row;
     StringList remaining = m_names;
     remaining.erase(remaining.begin() + row);
@@ -129,17 +130,17 @@ int MojoTagEditor::ToolButton5Click(int row) {
 void MojoTagEditor::ToolButton7Click(int row) {
     if (!valid(row))
         return;
-    if (auto imported = ChooseTextFile(m_desktop, kFilter))
+    if (auto imported = ChooseTextFile(m_prompts, {"Import into Tag", "", kFilter, ""}))
         text = std::move(*imported);
 }
 
 void MojoTagEditor::ToolButton8Click(int row) {
     if (valid(row))
-        SaveTextFileAs(m_desktop, "", kFilter, JoinLines(lines()));
+        SaveTextFileAs(m_prompts, {"Export Tag to...", "", kFilter, ".txt"}, JoinLines(lines()));
 }
 
 void MojoTagEditor::ToolButton9Click() {
-    if (m_desktop.AskQuestion("Okay to clear tag?") != mrNo)
+    if (m_prompts.AskQuestion("Okay to clear tag?") != mrNo)
         text.clear();
 }
 

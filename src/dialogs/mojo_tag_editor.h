@@ -14,7 +14,7 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
 class IniStore;
 
 class MojoTagEditor {
@@ -23,7 +23,7 @@ public:
     // what it changed; a store without a file name (no library) never writes.
     using LibraryAccess = std::function<void(FunctionRef<void(IniStore &)>)>;
 
-    MojoTagEditor(Desktop &desktop, LibraryAccess library, int width);
+    MojoTagEditor(Prompts &prompts, LibraryAccess library, int width);
 
     // The editor's text as the view holds it; the view writes it back before
     // every command and shows it again afterwards.
@@ -58,7 +58,7 @@ private:
     // Stores the name list and the tag's lines from the editor.
     bool store(int row);
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
     LibraryAccess m_library;
     StringList m_names;
     int m_edited = -1;

@@ -1,18 +1,17 @@
 #include "dialogs/settings_editor.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "dialogs/rows.h"
-#include "library/ini_lists.h"
 #include "library/ini_store.h"
+#include "library/recent_files.h"
 #include "util/paths.h"
+#include "util/product.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace fern {
 namespace {
-
-constexpr int32_t kMillisecondsPerMinute = 60000;
 
 bool valid(const StringList &list, int row) {
     return row >= 0 && static_cast<size_t>(row) < list.size();
@@ -24,17 +23,16 @@ std::string countOf(size_t count) {
 
 } // namespace
 
-SettingsEditor::SettingsEditor(Desktop &desktop, const AppSettings &settings,
+SettingsEditor::SettingsEditor(Prompts &prompts, const AppSettings &settings,
                                StringList categoryItems, StringList recentItems, Tools tools)
     : options(settings)
     , categories(std::move(categoryItems))
     , recentFiles(std::move(recentItems))
-    , m_desktop(desktop)
+    , m_prompts(prompts)
     , m_tools(std::move(tools)) {
     options.LastDir = AddTrailingBackslash(settings.LastDir);
     // The box holds whole minutes within its range, whatever the file said.
-    autoSaveMinutes
-        = std::clamp(settings.AutoSaveInterval / kMillisecondsPerMinute, kMinMinutes, kMaxMinutes);
+    autoSaveMinutes = kAutoSaveMinutes.MinutesOf(settings.AutoSaveInterval);
 }
 
 void SettingsEditor::run(const std::function<void()> &command) {
@@ -43,27 +41,23 @@ void SettingsEditor::run(const std::function<void()> &command) {
     try {
         command();
     } catch (const std::exception &error) {
-        m_desktop.ShowWarning("fernNest", error.what());
+        m_prompts.ShowWarning(kProductName, error.what());
     }
 }
 
 bool SettingsEditor::confirmed(const std::string &question) {
-    return m_desktop.AskQuestion(question) != mrNo;
+    return m_prompts.AskQuestion(question) != mrNo;
 }
 
 void SettingsEditor::btnDefaultDirClick() {
-    if (const auto chosen = m_desktop.ChooseFolder(options.LastDir))
+    if (const auto chosen = m_prompts.ChooseFolder("Select the default folder", options.LastDir))
         options.LastDir = AddTrailingBackslash(*chosen);
 }
 
 void SettingsEditor::btnCatAddClick() {
     if (categoryText.empty())
         return;
-    const bool known = std::any_of(categories.begin(), categories.end(), [this](const auto &item) {
-        return SameText(item, categoryText);
-    });
-    if (!known)
-        categories.push_back(categoryText);
+    AddTextIfNew(categories, categoryText);
     categoryText.clear();
 }
 
@@ -90,7 +84,8 @@ void SettingsEditor::btnCatClearClick() {
 }
 
 void SettingsEditor::btnMRUAddClick() {
-    const auto chosen = m_desktop.ChooseFileToOpen("", "fernNest Files|*.fernNest");
+    const auto chosen
+        = m_prompts.ChooseFileToOpen({"Add existing file", "", "fernNest Files|*.fernNest", ""});
     if (chosen)
         recentFiles.insert(recentFiles.begin(), *chosen);
 }
@@ -113,7 +108,7 @@ void SettingsEditor::btnMRUCheckClick() {
     const size_t removed = static_cast<size_t>(recentFiles.end() - missing);
     recentFiles.erase(missing, recentFiles.end());
     if (removed > 0)
-        m_desktop.ShowMessage(countOf(removed) + " - items removed!");
+        m_prompts.ShowMessage(countOf(removed) + " - items removed!");
 }
 
 void SettingsEditor::ApplyTo(AppSettings &settings, StringList &mainCategories) const {
@@ -126,8 +121,7 @@ void SettingsEditor::ApplyTo(AppSettings &settings, StringList &mainCategories) 
     settings.AutoSave = options.AutoSave;
     settings.Notify = options.Notify;
     settings.ShowNotifiers = options.ShowNotifiers;
-    settings.AutoSaveInterval
-        = std::clamp(autoSaveMinutes, kMinMinutes, kMaxMinutes) * kMillisecondsPerMinute;
+    settings.AutoSaveInterval = kAutoSaveMinutes.IntervalOf(autoSaveMinutes);
     settings.SaveURLS = options.SaveURLS;
     settings.Catcher = options.Catcher;
     settings.CatcherCaseSensitive = options.CatcherCaseSensitive;
@@ -140,7 +134,7 @@ void WriteSettingsDialogConfig(const std::string &configFile, const AppSettings 
                                const ConfigLists &lists, const StringList &recentFiles) {
     IniStore store(configFile);
     WriteAppSettings(store, settings, lists);
-    WriteCountedList(store, "MRU", recentFiles);
+    RecentFiles::WriteInto(store, recentFiles);
     store.Flush();
 }
 

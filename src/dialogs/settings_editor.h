@@ -13,7 +13,7 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
 
 class SettingsEditor {
 public:
@@ -26,18 +26,15 @@ public:
         std::function<void()> urlManager;
     };
 
-    SettingsEditor(Desktop &desktop, const AppSettings &settings, StringList categories,
+    SettingsEditor(Prompts &prompts, const AppSettings &settings, StringList categories,
                    StringList recentFiles, Tools tools);
 
     AppSettings options; // the check boxes and the folder box
-    int autoSaveMinutes = 5; // the spin box, 1 to 60
+    int autoSaveMinutes = kAutoSaveMinutes.defaultMinutes; // the spin box, in its range
     StringList categories; // lbCat
     std::string categoryText; // txtCategory
     StringList recentFiles; // lbMRU
     bool autostart = false; // chkAutostart: start when the user logs in
-
-    static constexpr int kMinMinutes = 1;
-    static constexpr int kMaxMinutes = 60;
 
     // General page: the folder chooser for the default folder.
     void btnDefaultDirClick();
@@ -70,7 +67,7 @@ private:
     // Asks the question; every answer but No goes on.
     bool confirmed(const std::string &question);
 
-    Desktop &m_desktop;
+    Prompts &m_prompts;
     Tools m_tools;
 };
 

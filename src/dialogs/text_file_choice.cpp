@@ -1,33 +1,36 @@
 #include "dialogs/text_file_choice.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
 #include "util/io_error.h"
+#include "util/product.h"
 #include "util/text.h"
 #include "util/text_file.h"
 
 namespace fern {
 
-std::optional<std::string> ChooseTextFile(Desktop &desktop, const std::string &filter) {
-    const auto chosen = desktop.ChooseFileToOpen("", filter);
+std::optional<std::string> ChooseTextFile(Prompts &prompts, const FileChoice &choice) {
+    const auto chosen = prompts.ChooseFileToOpen(choice);
     if (!chosen)
         return std::nullopt;
     try {
         return WithPlatformLineBreaks(ReadTextFile(*chosen));
     } catch (const IoError &error) {
-        desktop.ShowWarning("fernNest", error.what());
+        prompts.ShowWarning(kProductName, error.what());
         return std::nullopt;
     }
 }
 
-std::optional<std::string> SaveTextFileAs(Desktop &desktop, const std::string &folder,
-                                          const std::string &filter, const std::string &text) {
-    const auto chosen = desktop.ChooseFileToSave(folder, filter, ".txt");
+std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
+                                          const std::string &text) {
+    if (choice.defaultExtension.empty())
+        choice.defaultExtension = ".txt";
+    const auto chosen = prompts.ChooseFileToSave(choice);
     if (!chosen)
         return std::nullopt;
     try {
         WriteTextFile(*chosen, text);
     } catch (const IoError &error) {
-        desktop.ShowWarning("fernNest", error.what());
+        prompts.ShowWarning(kProductName, error.what());
         return std::nullopt;
     }
     return chosen;

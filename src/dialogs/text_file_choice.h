@@ -5,16 +5,18 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
+struct FileChoice;
 
 // A plain text file the user chooses, read with the platform's line breaks. A
 // file that cannot be taken in is named in a warning; nothing then, as on Cancel.
-std::optional<std::string> ChooseTextFile(Desktop &desktop, const std::string &filter);
+std::optional<std::string> ChooseTextFile(Prompts &prompts, const FileChoice &choice);
 
 // Writes the text to a file the user chooses in the save dialog (an existing one
-// is replaced). The file's name once written; nothing on Cancel or when the
-// write failed, which a warning then names.
-std::optional<std::string> SaveTextFileAs(Desktop &desktop, const std::string &folder,
-                                          const std::string &filter, const std::string &text);
+// is replaced; a name typed without an extension gets ".txt"). The file's name
+// once written; nothing on Cancel or when the write failed, which a warning then
+// names.
+std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
+                                          const std::string &text);
 
 } // namespace fern

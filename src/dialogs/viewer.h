@@ -9,11 +9,11 @@
 
 namespace fern {
 
-class Desktop;
+class Prompts;
 
 class Viewer {
 public:
-    Viewer(Desktop &desktop, std::string text);
+    Viewer(Prompts &prompts, std::string text);
 
     // As the text box holds it; the view writes it back when it closes and
     // before a save.
@@ -29,7 +29,7 @@ public:
     void ToolButton4Click();
 
 private:
-    Desktop &m_desktop;
+    Prompts &m_prompts;
 };
 
 } // namespace fern

@@ -22,6 +22,14 @@ int32_t minutesToInterval(int32_t minutes) {
 
 } // namespace
 
+int32_t MinutesOption::MinutesOf(int32_t milliseconds) const {
+    return std::clamp(milliseconds / kMillisecondsPerMinute, minMinutes, maxMinutes);
+}
+
+int32_t MinutesOption::IntervalOf(int32_t minutes) const {
+    return std::clamp(minutes, minMinutes, maxMinutes) * kMillisecondsPerMinute;
+}
+
 void LocateConfigFile(AppSettings &settings) {
     settings.ConfigDir = AddTrailingBackslash(GetShellFolder("AppData")) + "Fern" + PathSeparator;
     settings.ConfigFile = settings.ConfigDir + "fernNest.cfg";
@@ -40,7 +48,8 @@ template<typename Settings, typename Visit> void forEachOption(Settings &s, Visi
     visit("LastFile", s.LastFile, std::string());
     visit("AutoSave", s.AutoSave, true);
     visit("AutoSaveInt",
-          Minutes<std::remove_reference_t<decltype((s.AutoSaveInterval))>> {s.AutoSaveInterval}, 5);
+          Minutes<std::remove_reference_t<decltype((s.AutoSaveInterval))>> {s.AutoSaveInterval},
+          kAutoSaveMinutes.defaultMinutes);
     visit("Notify", s.Notify, true);
     visit("ShowNotifiers", s.ShowNotifiers, true);
     visit("SaveURLS", s.SaveURLS, true);

@@ -13,14 +13,13 @@ namespace fern {
 class IniStore;
 
 struct AppSettings {
-    std::string LibraryFileName; // the current library; none of the file's keys
     std::string ConfigDir;
     std::string ConfigFile;
     std::string LastDir;
     std::string LastFile;
     bool Notify = true;
     bool ShowNotifiers = true;
-    int32_t AutoSaveInterval = 300000; // milliseconds; stored as minutes
+    int32_t AutoSaveInterval = 300000; // milliseconds; stored as minutes (kAutoSaveMinutes)
     bool AutoSave = true;
     bool SaveURLS = true;
     bool Catcher = true;
@@ -40,6 +39,20 @@ struct AppSettings {
     std::string AppURL;
     std::string FeedbackEMail;
 };
+
+// An option held in milliseconds and stored, and set by the user, in whole minutes.
+struct MinutesOption {
+    int32_t defaultMinutes;
+    int32_t minMinutes; // what the settings dialog offers
+    int32_t maxMinutes;
+
+    // The whole minutes of an interval, within the range.
+    int32_t MinutesOf(int32_t milliseconds) const;
+    // The interval of a number of minutes, within the range.
+    int32_t IntervalOf(int32_t minutes) const;
+};
+// "AutoSaveInt": the auto-save interval.
+inline constexpr MinutesOption kAutoSaveMinutes {5, 1, 60};
 
 // The lists of the configuration file that live in memory while the program runs.
 struct ConfigLists {

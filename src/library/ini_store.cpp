@@ -170,6 +170,11 @@ void IniStore::DeleteKey(std::string_view section, std::string_view key) {
         d->changed = true;
 }
 
+void IniStore::CheckWhole() const {
+    if (Damaged())
+        throw IoError(d->fileName, "another program changed the file while it was being read");
+}
+
 namespace {
 constexpr const char *kChangedWhileRead
     = "another program changed the file while it was being read; nothing was written";

@@ -74,6 +74,8 @@ public:
     // Whether another program cut the file short while it was being read: what
     // was read is not the file, and must be neither used nor written back.
     bool Damaged() const;
+    // Raises IoError when the store is Damaged().
+    void CheckWhole() const;
     // The identity of the file as the last Flush left it (nothing before one),
     // taken before another program could change it.
     std::optional<FileIdentity> WrittenIdentity() const;

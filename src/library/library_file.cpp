@@ -4,6 +4,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/case_index.h"
+#include "util/io_error.h"
 #include "util/system.h"
 
 #include <algorithm>
@@ -189,6 +190,14 @@ LibraryReadResult readCurrentLayout(const IniStore &store, EntryTable &table) {
 }
 
 } // namespace
+
+LibraryReadResult ReadLibraryFile(const IniStore &store, EntryTable &table) {
+    if (const auto reason = WhyNotALibrary(store.SourceBytes()))
+        throw IoError(store.FileName(), *reason);
+    const LibraryReadResult result = ReadLibrary(store, table);
+    store.CheckWhole();
+    return result;
+}
 
 LibraryReadResult ReadLibrary(const IniStore &store, EntryTable &table) {
     if (store.ReadInteger(kContents, "Count", -1) != -1)

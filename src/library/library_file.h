@@ -35,6 +35,11 @@ struct LibraryReadResult {
 // over it.
 std::optional<std::string> WhyNotALibrary(std::string_view bytes);
 
+// Reads a whole library file from the store into the (already emptied) table.
+// Raises IoError naming the file when it is no library or was cut short while
+// being read; the table is then not to be used.
+LibraryReadResult ReadLibraryFile(const IniStore &store, EntryTable &table);
+
 // Fills the (already emptied) table from the store. Damaged input loads what can
 // be read: missing keys take their defaults, counts are bounded by the lines
 // present, and a GUID that is empty or already taken gets a new one.

@@ -1,7 +1,7 @@
 // fernNest: a clipboard manager and snippet library in the system tray.
 
 #include "app/command_line.h"
-#include "app/script_commands.h"
+#include "app/command_line_commands.h"
 #include "app/single_instance.h"
 #include "shell/icons.h"
 #include "shell/script_output.h"

@@ -2,7 +2,6 @@
 
 #include "shell/icons.h"
 #include "shell/menu_list.h"
-#include "shell/qt_desktop.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,9 +13,8 @@ namespace {
 constexpr size_t kLongRun = 300;
 } // namespace
 
-MenuRenderer::MenuRenderer(QtDesktop &desktop, FillEntries fill, Chosen chosen)
-    : m_desktop(desktop)
-    , m_fill(std::move(fill))
+MenuRenderer::MenuRenderer(FillEntries fill, Chosen chosen)
+    : m_fill(std::move(fill))
     , m_chosen(std::move(chosen)) { }
 
 void MenuRenderer::Render(QMenu &menu, const MenuItem &root) {
@@ -90,10 +88,6 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
         QFont bold = action->font();
         bold.setBold(true);
         action->setFont(bold);
-    }
-    if (item.name == "mnuFilename") {
-        action->setText(m_desktop.FileNameCaption());
-        m_desktop.SetFileNameAction(action);
     }
     auto shared = std::make_shared<const MenuItem>(item);
     m_items.push_back(shared);

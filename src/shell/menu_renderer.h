@@ -12,8 +12,6 @@ class QMenu;
 
 namespace fern {
 
-class QtDesktop;
-
 // Shows the core's menu model as a Qt menu and reports the chosen item. Entry
 // submenus are filled by a callback when they are about to open.
 class MenuRenderer : public QObject {
@@ -22,7 +20,7 @@ public:
     using FillEntries = std::function<std::vector<MenuItem>(EntrySubmenu)>;
     using Chosen = std::function<void(const MenuItem &)>;
 
-    MenuRenderer(QtDesktop &desktop, FillEntries fill, Chosen chosen);
+    MenuRenderer(FillEntries fill, Chosen chosen);
 
     // Replaces everything in the menu by the model's children.
     void Render(QMenu &menu, const MenuItem &root);
@@ -31,7 +29,6 @@ private:
     void addItems(QMenu &menu, std::vector<MenuItem> items);
     void addItem(QMenu &menu, const MenuItem &item);
 
-    QtDesktop &m_desktop;
     FillEntries m_fill;
     Chosen m_chosen;
     // The items of the menu as rendered, which actions refer to by position.

@@ -1,72 +1,28 @@
 #include "shell/qt_desktop.h"
 
-#include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/ask_dialog.h"
-#include "shell/dialogs/auto_change_dialog.h"
-#include "shell/dialogs/entry_dialog.h"
-#include "shell/dialogs/help_dialog.h"
+#include "shell/dialogs/dialog_parts.h"
 #include "shell/dialogs/input_dialog.h"
-#include "shell/dialogs/list_manager_dialog.h"
-#include "shell/dialogs/mojo_dialog.h"
-#include "shell/dialogs/search_dialogs.h"
-#include "shell/dialogs/settings_dialog.h"
-#include "shell/dialogs/viewer_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/utf8.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QSystemTrayIcon>
 #include <QThread>
 
 namespace fern {
 namespace {
 
-// The program's own dialogs: the view over its model, shown modally.
-template<typename Dialog, typename Model> int runModal(Model &model) {
-    Dialog dialog(model);
-    return dialog.exec() == QDialog::Accepted ? mrOK : mrCancel;
-}
-
 // Balloons stay this long, as far as the desktop lets them.
 constexpr int kBalloonMilliseconds = 750;
 
 } // namespace
 
-QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon)
+QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon, Clipboard &clipboard)
     : m_trayIcon(trayIcon)
-    , m_changesReported(QGuiApplication::platformName() == "xcb") {
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { m_changed = true; });
-}
-
-void QtDesktop::readClipboard() {
-    if (m_changesReported && !m_changed)
-        return;
-    m_changed = false;
-    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    m_clipboardText = data ? toUtf8(data->text()) : std::string();
-    m_clipboardSecret = data && data->data("x-kde-passwordManagerHint").trimmed() == "secret";
-}
-
-std::string QtDesktop::ClipboardText() {
-    readClipboard();
-    return m_clipboardText;
-}
-
-bool QtDesktop::ClipboardIsSecret() {
-    readClipboard();
-    return m_clipboardSecret;
-}
-
-void QtDesktop::SetClipboardText(const std::string &text) {
-    QApplication::clipboard()->setText(fromUtf8(text), QClipboard::Clipboard);
-}
+    , m_clipboard(clipboard) { }
 
 void QtDesktop::ShowBalloon(const std::string &title, const std::string &message,
                             BalloonIcon icon) {
@@ -78,12 +34,6 @@ void QtDesktop::ShowBalloon(const std::string &title, const std::string &message
 
 void QtDesktop::SetTrayHint(const std::string &hint) {
     m_trayIcon.setToolTip(fromUtf8(hint));
-}
-
-void QtDesktop::SetFileNameCaption(const std::string &caption) {
-    m_fileNameCaption = fromUtf8(caption);
-    if (m_fileNameAction)
-        m_fileNameAction->setText(m_fileNameCaption);
 }
 
 int QtDesktop::AskQuestion(const std::string &message) {
@@ -112,7 +62,7 @@ void QtDesktop::PostWarning(const std::string &kind, const std::string &title,
 
 void QtDesktop::ShowMessage(const std::string &message) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, ModalParent());
     box.exec();
 }
 
@@ -121,22 +71,20 @@ std::string QtDesktop::InputText(const std::string &caption, const std::string &
     return toUtf8(fern::InputText(fromUtf8(caption), fromUtf8(prompt), fromUtf8(initial)));
 }
 
-std::optional<std::string> QtDesktop::ChooseFileToOpen(const std::string &folder,
-                                                       const std::string &filter) {
-    const QString chosen
-        = QFileDialog::getOpenFileName(nullptr, QString(), fromUtf8(folder), QtFilter(filter));
+std::optional<std::string> QtDesktop::ChooseFileToOpen(const FileChoice &choice) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        ModalParent(), fromUtf8(choice.title), fromUtf8(choice.folder), QtFilter(choice.filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return toUtf8(chosen);
 }
 
-std::optional<std::string> QtDesktop::ChooseFileToSave(const std::string &folder,
-                                                       const std::string &filter,
-                                                       const std::string &defaultExtension) {
-    QFileDialog dialog(nullptr, QString(), fromUtf8(folder), QtFilter(filter));
+std::optional<std::string> QtDesktop::ChooseFileToSave(const FileChoice &choice) {
+    QFileDialog dialog(ModalParent(), fromUtf8(choice.title), fromUtf8(choice.folder),
+                       QtFilter(choice.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    QString suffix = fromUtf8(defaultExtension);
+    QString suffix = fromUtf8(choice.defaultExtension);
     if (suffix.startsWith('.'))
         suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
@@ -145,52 +93,17 @@ std::optional<std::string> QtDesktop::ChooseFileToSave(const std::string &folder
     return toUtf8(dialog.selectedFiles().constFirst());
 }
 
-std::optional<std::string> QtDesktop::ChooseFolder(const std::string &folder) {
+std::optional<std::string> QtDesktop::ChooseFolder(const std::string &title,
+                                                   const std::string &folder) {
     const QString chosen
-        = QFileDialog::getExistingDirectory(nullptr, "Insert Directory Path", fromUtf8(folder));
+        = QFileDialog::getExistingDirectory(ModalParent(), fromUtf8(title), fromUtf8(folder));
     if (chosen.isEmpty())
         return std::nullopt;
     return toUtf8(chosen);
 }
 
-int QtDesktop::RunEntryEditor(EntryEditor &editor) {
-    return runModal<TfrmDLGEntry>(editor);
-}
-
-int QtDesktop::RunListManager(ListManager &manager) {
-    return runModal<TfrmDLGListManager>(manager);
-}
-
-int QtDesktop::RunViewer(Viewer &viewer) {
-    return runModal<TfrmDLGView>(viewer);
-}
-
-int QtDesktop::RunSearchQuery(SearchQuery &query) {
-    return runModal<TfrmDLGDoSearch>(query);
-}
-
-int QtDesktop::RunSearchResults(SearchResults &results) {
-    return runModal<TfrmDLGSearchResults>(results);
-}
-
-int QtDesktop::RunSettings(SettingsEditor &editor) {
-    return runModal<TfrmDLGSettings>(editor);
-}
-
-int QtDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
-    return runModal<TfrmDLGMojo>(editor);
-}
-
-int QtDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
-    return runModal<TfrmDLGAutoChange>(manager);
-}
-
-int QtDesktop::RunAbout(About &about) {
-    return runModal<TfrmDLGAbout>(about);
-}
-
-int QtDesktop::RunHelpViewer(HelpViewer &viewer) {
-    return runModal<TfrmDLGHTMLViewer>(viewer);
+int QtDesktop::runDialog(std::type_index type, void *model) {
+    return m_views.Run(type, model, ModalParent()) == QDialog::Accepted ? mrOK : mrCancel;
 }
 
 void QtDesktop::ProcessEvents() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/script_commands.h"
+#include "app/command_line_commands.h"
 
 namespace fern {
 

@@ -25,11 +25,10 @@ constexpr int kTrayRetryMilliseconds = 2000;
 TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance)
     : m_parameters(std::move(parameters))
     , m_instance(std::move(instance))
-    , m_desktop(m_sysTray)
+    , m_desktop(m_sysTray, m_clipboard)
     , m_main(m_desktop)
-    , m_renderer(
-          m_desktop, [this](EntrySubmenu which) { return m_main.FillEntrySubmenu(which); },
-          [this](const MenuItem &item) { chosen(item); }) {
+    , m_renderer([this](EntrySubmenu which) { return m_main.FillEntrySubmenu(which); },
+                 [this](const MenuItem &item) { chosen(item); }) {
     m_popMain.setObjectName("popMain");
     m_sysTray.setIcon(ApplicationIcon());
     m_sysTray.setContextMenu(&m_popMain);
@@ -52,7 +51,7 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
     // A change of the clipboard runs the poll at once, after the event that
     // reported it: the timer still runs for what the platform does not report.
     connect(
-        QApplication::clipboard(), &QClipboard::dataChanged, this,
+        &m_clipboard, &QtClipboard::changed, this,
         [this] { guardTick("clipboard", [this] { m_main.tmrClipTimer(); }); },
         Qt::QueuedConnection);
     if (m_instance && m_instance->ListenerFd() >= 0) {
@@ -101,15 +100,15 @@ void TrayShell::pollHandOvers() {
 
 void TrayShell::answerRequest(SingleInstance::Received &received) {
     using Verb = CommandRequest::Verb;
-    const TfrmMain::RequestOutcome outcome = m_main.HandleRequest(received.parameters);
+    const ScriptCommands::Outcome outcome = m_main.HandleRequest(received.parameters);
     SingleInstance::Answer(std::move(received.connection),
                            EncodeAnswer(RenderResult(outcome.result, outcome.json)));
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
     else if (outcome.deferred == Verb::AddCurrent)
-        QTimer::singleShot(0, this,
-                           [this] { guard([this] { m_main.actContentsAddCurrentExecute(); }); });
+        QTimer::singleShot(
+            0, this, [this] { guard([this] { m_main.Run(MenuCommand::ContentsAddCurrent); }); });
 }
 
 void TrayShell::Warn(const std::string &message) {

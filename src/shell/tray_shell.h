@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "app/tfrm_main.h"
 #include "shell/menu_renderer.h"
+#include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 
 #include <QMenu>
@@ -44,6 +45,7 @@ private:
     StringList m_parameters;
     std::unique_ptr<SingleInstance> m_instance;
     QSystemTrayIcon m_sysTray;
+    QtClipboard m_clipboard;
     QtDesktop m_desktop;
     TfrmMain m_main;
     QMenu m_popMain;

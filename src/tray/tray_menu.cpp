@@ -170,13 +170,17 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
     return children;
 }
 
+std::string FileNameCaption(const std::string &libraryFileName) {
+    return libraryFileName.empty() ? "Untitled" : MenuText(FileNamePart(libraryFileName));
+}
+
 MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     MenuItem root;
     root.name = "popMain";
 
     MenuItem fileName;
     fileName.name = "mnuFilename";
-    fileName.caption = source.fileNameCaption;
+    fileName.caption = FileNameCaption(source.libraryFileName);
     fileName.enabled = false;
     root.children.push_back(std::move(fileName));
     root.children.push_back(Separator());

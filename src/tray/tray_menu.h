@@ -21,12 +21,15 @@ struct TrayMenuSource {
     const StringList &urls;
     const StringList &categories;
     const StringList &recentFiles; // the configuration's "MRU", read afresh
-    const std::string &libraryFileName;
-    const std::string &fileNameCaption; // mnuFilename's caption, kept by the main object
+    const std::string &libraryFileName; // the current library, named in the first item
     const std::string &clipboardText; // its history slot is drawn in bold
 };
 
 MenuItem BuildTrayMenu(const TrayMenuSource &source);
+
+// mnuFilename's caption: the library's file name without its folder, or
+// "Untitled" when there is none.
+std::string FileNameCaption(const std::string &libraryFileName);
 
 // The items of one entry submenu: a submenu per category first, then every entry
 // in slot order, inside its category's submenu or after them all.

@@ -59,6 +59,11 @@ int IndexOfText(const StringList &list, std::string_view text) {
     return -1;
 }
 
+void AddTextIfNew(StringList &list, const std::string &text) {
+    if (!text.empty() && IndexOfText(list, text) < 0)
+        list.push_back(text);
+}
+
 std::string_view TrimView(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();

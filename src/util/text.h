@@ -26,6 +26,8 @@ size_t FindText(std::string_view text, std::string_view part, size_t from = 0);
 bool ContainsText(std::string_view text, std::string_view part);
 // Index of the first item equal to text without regard to ASCII case, or -1.
 int IndexOfText(const StringList &list, std::string_view text);
+// Appends a text that is not empty and not in the list yet (ignoring ASCII case).
+void AddTextIfNew(StringList &list, const std::string &text);
 
 // Trimming removes every byte from 0 to 32 at both ends.
 constexpr bool IsTrimmable(char c) {

@@ -15,8 +15,8 @@ pass() { say "ok: $*"; }
 # Waits up to $1 tenths of a second for the command after it to succeed. The
 # deadlines are generous: on a loaded machine a state can take seconds to come.
 wait_for() {
-    local tenths=$1; shift
-    for ((i = 0; i < tenths; i++)); do
+    local tenths=$1 tenth; shift
+    for ((tenth = 0; tenth < tenths; tenth++)); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.1
     done

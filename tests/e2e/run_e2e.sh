@@ -383,6 +383,39 @@ fi
 "$program" --add "x" </dev/null 2>/dev/null
 [ $? -eq 1 ] && pass "--add without a running program ended with 1" || fail "--add without a running program did not end with 1"
 
+# --- Run 8b: copies each followed at once by a right click on the icon, with
+# auto change and the catcher on (the program owns the clipboard after each of
+# its rewrites): every copy is in the history, even though the menu read the
+# clipboard before the poll did.
+setup_run menu_race
+library="$HOME/race.fernNest"
+printf '[Contents]\r\nCount=0\r\n\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\nNotify=0\r\nAutoChange=1\r\n[Keywords]\r\nCount=1\r\n1=race\r\n' \
+    "$library" >"$config"
+start_program
+race_copies=20
+for ((copy = 1; copy <= race_copies; copy++)); do
+    copy_text "teh copy $copy of the race"
+    xdotool mousemove --window "$(tray_window)" 11 15 click 3
+    wait_for 50 menu_is_open
+    xdotool key Escape
+    wait_for 50 menus_open 0
+done
+history_holds_all() {
+    local history copy
+    history=$("$program" --history --json) || return 1
+    for ((copy = 1; copy <= race_copies; copy++)); do
+        grep -qF "\"teh copy $copy of the race\"" <<<"$history" || return 1
+    done
+}
+if wait_for 100 history_holds_all; then
+    pass "all $race_copies copies made just before the menu opened are in the history"
+else
+    recorded=$("$program" --history --json | grep -c '"text": "teh copy')
+    fail "only $recorded of $race_copies copies made just before the menu opened were recorded"
+fi
+exit_program
+
 # --- Run 9: the Tools dialogs and the help open from the tray menu; their
 # pictures are what the help shows (scripts/help-pictures.sh keeps them current).
 setup_run tools

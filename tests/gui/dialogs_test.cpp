@@ -104,7 +104,7 @@ void DialogsTest::entryEditorControlsAndRefresh() {
     category->setCurrentIndex(1);
     QCOMPARE(editor.SelectedCategory(), std::string("Work"));
     desktop.inputs = {"Play"};
-    desktop.listManagers.push_back([](ListManager &m) {
+    desktop.Users<ListManager>().push_back([](ListManager &m) {
         m.Add();
         return int(mrOK);
     });
@@ -250,10 +250,8 @@ void DialogsTest::viewerShowsTheTextFixedAndUnwrapped() {
 }
 
 void DialogsTest::emptyCategoryIsADisabledSubmenu() {
-    QSystemTrayIcon tray;
-    QtDesktop desktop(tray);
     MenuRenderer renderer(
-        desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
+        [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
     MenuItem category;
     category.caption = "Empty";
     category.submenu = true;

@@ -132,13 +132,9 @@ void ShellTest::inputReturnsTheTextOnlyOnOk() {
 }
 
 void ShellTest::menuRendersTheModel() {
-    QSystemTrayIcon tray;
-    QtDesktop desktop(tray);
-    desktop.SetFileNameCaption("work.fernNest");
     std::vector<MenuItem> chosen;
     int fills = 0;
     MenuRenderer renderer(
-        desktop,
         [&](EntrySubmenu) {
             ++fills;
             MenuItem entry;
@@ -152,6 +148,7 @@ void ShellTest::menuRendersTheModel() {
     MenuItem root;
     MenuItem fileName;
     fileName.name = "mnuFilename";
+    fileName.caption = "work.fernNest";
     fileName.enabled = false;
     MenuItem bold = ActionItem(MenuCommand::FileSaveAs);
     bold.isDefault = true;
@@ -171,8 +168,6 @@ void ShellTest::menuRendersTheModel() {
     QCOMPARE(actions[2]->shortcut(), QKeySequence("F12"));
     QVERIFY(actions[2]->font().bold());
     QVERIFY(!actions[2]->icon().isNull());
-    desktop.SetFileNameCaption("other.fernNest"); // while the menu is open
-    QCOMPARE(actions[0]->text(), QString("other.fernNest"));
 
     QMenu *entries = actions[3]->menu();
     QVERIFY(entries);
@@ -192,11 +187,9 @@ void ShellTest::menuRendersTheModel() {
 }
 
 void ShellTest::longRunsBecomeAScrollingList() {
-    QSystemTrayIcon tray;
-    QtDesktop desktop(tray);
     std::vector<MenuItem> chosen;
     MenuRenderer renderer(
-        desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); },
+        [](EntrySubmenu) { return std::vector<MenuItem>(); },
         [&](const MenuItem &item) { chosen.push_back(item); });
     MenuItem category;
     category.caption = "Work";
@@ -236,10 +229,8 @@ void ShellTest::longRunsBecomeAScrollingList() {
 }
 
 void ShellTest::aLongListFitsTheScreen() {
-    QSystemTrayIcon tray;
-    QtDesktop desktop(tray);
     MenuRenderer renderer(
-        desktop, [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
+        [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
     MenuItem root;
     for (int i = 0; i < 20; ++i) {
         MenuItem category;
@@ -299,9 +290,8 @@ void ShellTest::everyPictureIsThere() {
     HistoryRing history;
     history.Record("copied", "now");
     const StringList urls {"http://example.org"}, categories {"Work"}, recent {"/a.fernNest"};
-    const std::string file = "/b.fernNest", caption = "b.fernNest", clipboard;
-    MenuItem root
-        = BuildTrayMenu({entries, history, urls, categories, recent, file, caption, clipboard});
+    const std::string file = "/b.fernNest", clipboard;
+    MenuItem root = BuildTrayMenu({entries, history, urls, categories, recent, file, clipboard});
     for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete, EntrySubmenu::CopyTo,
                                      EntrySubmenu::ExportTo, EntrySubmenu::Execute}) {
         MenuItem submenu;

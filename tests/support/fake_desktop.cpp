@@ -18,6 +18,18 @@ std::string FakeDesktop::ClipboardText() {
     return clipboard;
 }
 
+std::optional<uint64_t> FakeDesktop::ClipboardChangeCount() {
+    if (!reportsChanges)
+        return std::nullopt;
+    return changeCount;
+}
+
+void FakeDesktop::OtherProgramCopies(const std::string &text) {
+    clipboard = text;
+    clipboardSecret = false;
+    ++changeCount;
+}
+
 bool FakeDesktop::ClipboardIsSecret() {
     log.push_back("ClipboardIsSecret");
     return clipboardSecret;
@@ -27,6 +39,7 @@ void FakeDesktop::SetClipboardText(const std::string &text) {
     log.push_back("SetClipboardText|" + text);
     clipboard = text;
     clipboardSecret = false;
+    ++changeCount;
 }
 
 void FakeDesktop::ShowBalloon(const std::string &title, const std::string &message,
@@ -41,11 +54,6 @@ void FakeDesktop::ShowBalloon(const std::string &title, const std::string &messa
 void FakeDesktop::SetTrayHint(const std::string &hint) {
     log.push_back("SetTrayHint|" + hint);
     trayHint = hint;
-}
-
-void FakeDesktop::SetFileNameCaption(const std::string &caption) {
-    log.push_back("SetFileNameCaption|" + caption);
-    fileNameCaption = caption;
 }
 
 int FakeDesktop::AskQuestion(const std::string &message) {
@@ -91,100 +99,47 @@ std::string FakeDesktop::InputText(const std::string &caption, const std::string
     return answer.value_or(std::string());
 }
 
-std::optional<std::string> FakeDesktop::ChooseFileToOpen(const std::string &folder,
-                                                         const std::string &filter) {
-    log.push_back("ChooseFileToOpen|" + folder + "|" + filter);
+std::optional<std::string> FakeDesktop::ChooseFileToOpen(const FileChoice &choice) {
+    log.push_back("ChooseFileToOpen|" + choice.folder + "|" + choice.filter);
+    chooserTitles.push_back(choice.title);
     if (chosenFiles.empty())
-        throw std::logic_error("unexpected open dialog");
+        throw std::logic_error("unexpected open dialog: " + choice.title);
     auto chosen = chosenFiles.front();
     chosenFiles.pop_front();
     return chosen;
 }
 
-std::optional<std::string> FakeDesktop::ChooseFileToSave(const std::string &folder,
-                                                         const std::string &filter,
-                                                         const std::string &defaultExtension) {
-    log.push_back("ChooseFileToSave|" + folder + "|" + filter + "|" + defaultExtension);
+std::optional<std::string> FakeDesktop::ChooseFileToSave(const FileChoice &choice) {
+    log.push_back("ChooseFileToSave|" + choice.folder + "|" + choice.filter + "|"
+                  + choice.defaultExtension);
+    chooserTitles.push_back(choice.title);
     if (chosenFiles.empty())
-        throw std::logic_error("unexpected save dialog");
+        throw std::logic_error("unexpected save dialog: " + choice.title);
     auto chosen = chosenFiles.front();
     chosenFiles.pop_front();
     // The dialog adds the default extension to a name typed without one.
     if (chosen && ExtractFileExt(*chosen).empty())
-        *chosen += defaultExtension;
+        *chosen += choice.defaultExtension;
     return chosen;
 }
 
-std::optional<std::string> FakeDesktop::ChooseFolder(const std::string &folder) {
+std::optional<std::string> FakeDesktop::ChooseFolder(const std::string &title,
+                                                     const std::string &folder) {
     log.push_back("ChooseFolder|" + folder);
+    chooserTitles.push_back(title);
     if (chosenFolders.empty())
-        throw std::logic_error("unexpected folder dialog");
+        throw std::logic_error("unexpected folder dialog: " + title);
     auto chosen = chosenFolders.front();
     chosenFolders.pop_front();
     return chosen;
 }
 
-namespace {
-
-template<typename Model>
-int runDialog(std::deque<std::function<int(Model &)>> &users, Model &model, const char *name) {
-    if (users.empty())
-        throw std::logic_error(std::string("unexpected dialog: ") + name);
-    auto user = std::move(users.front());
-    users.pop_front();
-    return user(model);
-}
-
-} // namespace
-
-int FakeDesktop::RunEntryEditor(EntryEditor &editor) {
-    log.push_back("RunEntryEditor");
-    return runDialog(entryEditors, editor, "entry editor");
-}
-
-int FakeDesktop::RunListManager(ListManager &manager) {
-    log.push_back("RunListManager");
-    return runDialog(listManagers, manager, "list manager");
-}
-
-int FakeDesktop::RunViewer(Viewer &viewer) {
-    log.push_back("RunViewer");
-    return runDialog(viewers, viewer, "viewer");
-}
-
-int FakeDesktop::RunSearchQuery(SearchQuery &query) {
-    log.push_back("RunSearchQuery");
-    return runDialog(searchQueries, query, "search query");
-}
-
-int FakeDesktop::RunSearchResults(SearchResults &results) {
-    log.push_back("RunSearchResults");
-    return runDialog(searchResults, results, "search results");
-}
-
-int FakeDesktop::RunSettings(SettingsEditor &editor) {
-    log.push_back("RunSettings");
-    return runDialog(settingsEditors, editor, "settings");
-}
-
-int FakeDesktop::RunMojoTagEditor(MojoTagEditor &editor) {
-    log.push_back("RunMojoTagEditor");
-    return runDialog(mojoEditors, editor, "Mojo tag editor");
-}
-
-int FakeDesktop::RunAutoChangeManager(AutoChangeManager &manager) {
-    log.push_back("RunAutoChangeManager");
-    return runDialog(autoChangeManagers, manager, "auto change manager");
-}
-
-int FakeDesktop::RunAbout(About &about) {
-    log.push_back("RunAbout");
-    return runDialog(abouts, about, "About");
-}
-
-int FakeDesktop::RunHelpViewer(HelpViewer &viewer) {
-    log.push_back("RunHelpViewer");
-    return runDialog(helpViewers, viewer, "help viewer");
+int FakeDesktop::runDialog(std::type_index type, void *model) {
+    log.push_back(std::string("RunDialog|") + type.name());
+    const auto found = m_users.find(type);
+    if (found == m_users.end())
+        throw std::logic_error(std::string("unexpected dialog: ") + type.name());
+    return found->second.run(found->second.users.get(), model);
 }
 
 void FakeDesktop::ProcessEvents() {

@@ -7,9 +7,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace fern::test {
@@ -41,12 +45,11 @@ public:
 
     std::string ClipboardText() override;
     bool ClipboardIsSecret() override;
-    bool ClipboardMayHaveChanged() override { return true; }
+    std::optional<uint64_t> ClipboardChangeCount() override;
     void SetClipboardText(const std::string &text) override;
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;
     void SetTrayHint(const std::string &hint) override;
-    void SetFileNameCaption(const std::string &caption) override;
     int AskQuestion(const std::string &message) override;
     void ShowWarning(const std::string &title, const std::string &message) override;
     void PostWarning(const std::string &kind, const std::string &title,
@@ -54,24 +57,35 @@ public:
     void ShowMessage(const std::string &message) override;
     std::string InputText(const std::string &caption, const std::string &prompt,
                           const std::string &initial) override;
-    std::optional<std::string> ChooseFileToOpen(const std::string &folder,
-                                                const std::string &filter) override;
-    std::optional<std::string> ChooseFileToSave(const std::string &folder,
-                                                const std::string &filter,
-                                                const std::string &defaultExtension) override;
-    std::optional<std::string> ChooseFolder(const std::string &folder) override;
-    int RunEntryEditor(EntryEditor &editor) override;
-    int RunListManager(ListManager &manager) override;
-    int RunViewer(Viewer &viewer) override;
-    int RunSearchQuery(SearchQuery &query) override;
-    int RunSearchResults(SearchResults &results) override;
-    int RunSettings(SettingsEditor &editor) override;
-    int RunMojoTagEditor(MojoTagEditor &editor) override;
-    int RunAutoChangeManager(AutoChangeManager &manager) override;
-    int RunAbout(About &about) override;
-    int RunHelpViewer(HelpViewer &viewer) override;
+    std::optional<std::string> ChooseFileToOpen(const FileChoice &choice) override;
+    std::optional<std::string> ChooseFileToSave(const FileChoice &choice) override;
+    std::optional<std::string> ChooseFolder(const std::string &title,
+                                            const std::string &folder) override;
     void ProcessEvents() override;
     TimePoint Now() override;
+
+    // The user in the program's dialogs of one model type: each does what a test
+    // wants with the model and returns the dialog's result. Each is used once; a
+    // dialog without one is a test error.
+    template<typename Model> std::deque<std::function<int(Model &)>> &Users() {
+        auto &slot = m_users[std::type_index(typeid(Model))];
+        if (!slot.users)
+            slot = {std::make_shared<std::deque<std::function<int(Model &)>>>(),
+                    [](void *users, void *model) {
+                        auto &queue
+                            = *static_cast<std::deque<std::function<int(Model &)>> *>(users);
+                        if (queue.empty())
+                            throw std::logic_error(std::string("unexpected dialog: ")
+                                                   + typeid(Model).name());
+                        auto user = std::move(queue.front());
+                        queue.pop_front();
+                        return user(*static_cast<Model *>(model));
+                    }};
+        return *std::static_pointer_cast<std::deque<std::function<int(Model &)>>>(slot.users);
+    }
+
+    // Another program takes the clipboard with the text (a change the platform reports).
+    void OtherProgramCopies(const std::string &text);
 
     // Every call, one line each: the method's name, then its arguments after "|".
     std::vector<std::string> log;
@@ -81,7 +95,6 @@ public:
     std::string clipboard;
     bool clipboardSecret = false; // marked by a password manager
     std::string trayHint;
-    std::string fileNameCaption;
     std::vector<Balloon> balloons;
     std::vector<Warning> warnings; // modal and posted, in order
     std::vector<std::string> messages; // plain messages
@@ -93,19 +106,7 @@ public:
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
     std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
     std::deque<std::optional<std::string>> chosenFolders; // folder dialogs; nullopt: Cancel
-    // The user in the program's dialogs: does what a test wants with the model
-    // and returns the dialog's result. Each is used once; a dialog without one
-    // is a test error.
-    std::deque<std::function<int(EntryEditor &)>> entryEditors;
-    std::deque<std::function<int(ListManager &)>> listManagers;
-    std::deque<std::function<int(Viewer &)>> viewers;
-    std::deque<std::function<int(SearchQuery &)>> searchQueries;
-    std::deque<std::function<int(SearchResults &)>> searchResults;
-    std::deque<std::function<int(SettingsEditor &)>> settingsEditors;
-    std::deque<std::function<int(MojoTagEditor &)>> mojoEditors;
-    std::deque<std::function<int(AutoChangeManager &)>> autoChangeManagers;
-    std::deque<std::function<int(About &)>> abouts;
-    std::deque<std::function<int(HelpViewer &)>> helpViewers;
+    std::vector<std::string> chooserTitles; // of every file and folder dialog shown
     TimePoint now;
     // Called while a warning or question is "open", as a modal loop would deliver
     // events, and while a balloon shows.
@@ -118,8 +119,23 @@ public:
     // PostWarning may come from another thread.
     std::mutex postedMutex;
 
+    // Where true, the clipboard reports its changes as X11 and Wayland do: the
+    // count grows with OtherProgramCopies and with the program's own writes.
+    bool reportsChanges = false;
+    uint64_t changeCount = 0;
+
     // Sets the clock to a local date and time.
     void SetNow(int year, int month, int day, int hour, int minute, int second);
+
+protected:
+    int runDialog(std::type_index type, void *model) override;
+
+private:
+    struct DialogUsers {
+        std::shared_ptr<void> users;
+        int (*run)(void *users, void *model) = nullptr;
+    };
+    std::unordered_map<std::type_index, DialogUsers> m_users;
 };
 
 } // namespace fern::test

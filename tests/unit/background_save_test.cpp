@@ -47,12 +47,12 @@ protected:
         program.main.FormCreate({library});
     }
     void edit(int slot, const std::string &title) {
-        program.desktop.entryEditors.push_back([title](EntryEditor &editor) {
+        program.desktop.Users<EntryEditor>().push_back([title](EntryEditor &editor) {
             editor.title = title;
             editor.text = "changed " + title;
             return int(mrOK);
         });
-        program.main.mnuEditItemClick(slot);
+        program.main.Run(MenuCommand::EditItem, slot);
     }
     // The file as a fresh start of the program reads it, once the saves are done.
     std::unique_ptr<Program> reloaded() {
@@ -86,7 +86,7 @@ TEST_F(BackgroundSaveTest, ChangedSectionsWrittenAloneMakeTheWholeTable) {
     edit(3, "three");
     edit(40, "forty");
     program.desktop.answers = {mrYes};
-    program.main.mnuDeleteItemClick(7);
+    program.main.Run(MenuCommand::DeleteItem, 7);
     edit(3, "three again"); // a second change while the first save may be under way
     const auto fresh = reloaded();
     expectSameEntries(program.main.Entries(), fresh->main.Entries());
@@ -122,7 +122,7 @@ TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangesAreWrittenLater) {
         // A full disk, as far as this process can tell.
         test::ScopedFileSizeLimit full(1000);
         program.desktop.answers = {mrYes};
-        program.main.mnuDeleteItemClick(8);
+        program.main.Run(MenuCommand::DeleteItem, 8);
         // Waits for the save under way, whose failure reaches the caller.
         EXPECT_THROW(program.main.SaveLibraryAtClose(), IoError);
     }

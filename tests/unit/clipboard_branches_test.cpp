@@ -192,7 +192,7 @@ TEST_F(CatcherTest, UntitledLibraryIsNotSaved) {
     main.FormCreate({}); // the last library of a first run does not exist yet
     copy("invoice 1");
     EXPECT_EQ(titles().size(), 1u);
-    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+    EXPECT_FALSE(test::PathExists(main.LibraryFileName()));
 }
 
 class AutoChangeEngineTest : public BranchesTest {
@@ -253,14 +253,17 @@ TEST_F(AutoChangeEngineTest, SavingTheLibraryKeepsItsRules) {
     copy("teh invoice"); // caught, saved, then rewritten
     EXPECT_EQ(desktop.clipboard, "the invoice");
     EXPECT_EQ(titles().size(), 1u);
+    // The catch is saved in the background; the rewrite does not wait for it.
+    EXPECT_TRUE(test::WaitForFile(libraryFile, [&](const std::string &) {
+        return IniStore(libraryFile).ReadInteger("Contents", "Count", 0) == 1;
+    }));
     const IniStore saved(libraryFile);
-    EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), 1);
     EXPECT_EQ(saved.ReadString("AutoChange", "1", "-"), "teh|the|||");
 }
 
 TEST_F(AutoChangeEngineTest, NewLibraryHasNoRules) {
     desktop.chosenFiles = {std::nullopt};
-    main.actFileNewExecute();
+    main.Run(MenuCommand::FileNew);
     copy("teh");
     EXPECT_EQ(desktop.clipboard, "teh");
 }

@@ -31,9 +31,9 @@ TEST_F(ClipboardCommandsTest, HistoryItemPutsTheSlotTextWhichThePollRecords) {
     copy("other");
     desktop.ClearLog();
     desktop.answers = {mrNo, mrYes};
-    main.mnuHistoryItemClick(0);
+    main.Run(MenuCommand::HistoryItem, 0);
     EXPECT_EQ(desktop.clipboard, "other");
-    main.mnuHistoryItemClick(0);
+    main.Run(MenuCommand::HistoryItem, 0);
     EXPECT_EQ(desktop.log.back(), "SetClipboardText|abc\n");
     EXPECT_EQ(main.History()[0].Label, "[05/03/2024 09:07:03] : abc");
     EXPECT_EQ(desktop.log[0], "AskQuestion|Set to [" + main.History()[0].Label + "]?");
@@ -43,14 +43,14 @@ TEST_F(ClipboardCommandsTest, HistoryItemPutsTheSlotTextWhichThePollRecords) {
 }
 
 TEST_F(ClipboardCommandsTest, LastHistoryEntryOnlyOnYes) {
-    main.actContentsLastEntryExecute(); // nothing before: no question
+    main.Run(MenuCommand::ContentsLastEntry); // nothing before: no question
     EXPECT_TRUE(desktop.log.empty());
     copy("one");
     copy("two");
     desktop.answers = {mrCancel, mrYes};
-    main.actContentsLastEntryExecute();
+    main.Run(MenuCommand::ContentsLastEntry);
     EXPECT_EQ(desktop.clipboard, "two");
-    main.actContentsLastEntryExecute();
+    main.Run(MenuCommand::ContentsLastEntry);
     EXPECT_EQ(desktop.clipboard, "one\n");
     ASSERT_FALSE(desktop.balloons.empty());
     EXPECT_EQ(desktop.balloons.back().message, "Set Clipboard to Last History Entry!");
@@ -60,21 +60,21 @@ TEST_F(ClipboardCommandsTest, ClearHistoryGoesOnUnlessNoAndClearClipboardOnlyOnY
     copy("one");
     copy("two");
     desktop.answers = {mrNo, mrCancel};
-    main.actToolsClearHistoryExecute();
+    main.Run(MenuCommand::ToolsClearHistory);
     EXPECT_TRUE(main.History()[1].Used);
-    main.actToolsClearHistoryExecute(); // closed: cleared
+    main.Run(MenuCommand::ToolsClearHistory); // closed: cleared
     EXPECT_FALSE(main.History()[1].Used);
     EXPECT_EQ(main.History().PreviousHistoryText(), "one\n");
 
     desktop.answers = {mrCancel, mrYes};
-    main.actToolsClearClipboardExecute();
+    main.Run(MenuCommand::ToolsClearClipboard);
     EXPECT_EQ(desktop.clipboard, "two");
-    main.actToolsClearClipboardExecute();
+    main.Run(MenuCommand::ToolsClearClipboard);
     EXPECT_EQ(desktop.clipboard, "");
 }
 
 TEST_F(ClipboardCommandsTest, UrlItemIsCopiedUntrimmedAndNotRecorded) {
-    main.mnuURLItemClick(" http://a.org ");
+    main.Run(MenuCommand::URLItem, " http://a.org ");
     EXPECT_EQ(desktop.clipboard, " http://a.org ");
     EXPECT_EQ(desktop.balloons.back().message, " http://a.org \nCopied to clipboard!");
     main.tmrClipTimer();
@@ -101,7 +101,7 @@ TEST(LaunchableUrlTest, OnlyWebAndFtpAddresses) {
 }
 
 TEST_F(ClipboardCommandsTest, LaunchRefusesALocalFile) {
-    main.mnuURLLaunchItemClick("file:///etc/passwd");
+    main.Run(MenuCommand::URLLaunchItem, "file:///etc/passwd");
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_NE(desktop.warnings[0].message.find("Only web and ftp addresses"), std::string::npos);
 }
@@ -117,31 +117,31 @@ TEST_F(ClipboardCommandsTest, ViewerPutsItsTrimmedTextOnlyOnOkAndYes) {
                  {mrOK, mrCancel, "start"},
                  {mrOK, mrYes, "changed text"}};
     for (const auto &c : cases) {
-        desktop.viewers.push_back([&](Viewer &viewer) {
+        desktop.Users<Viewer>().push_back([&](Viewer &viewer) {
             EXPECT_EQ(viewer.text, "start");
             viewer.text = "\n  changed text \n\n";
             return c.result;
         });
         if (c.answer != mrNone)
             desktop.answers = {c.answer};
-        main.actToolsViewerExecute();
+        main.Run(MenuCommand::ToolsViewer);
         EXPECT_EQ(desktop.clipboard, c.clipboard);
     }
 }
 
 TEST_F(ClipboardCommandsTest, ListManagersChangeTheirListOnlyOnOk) {
-    desktop.listManagers.push_back([](ListManager &manager) {
+    desktop.Users<ListManager>().push_back([](ListManager &manager) {
         EXPECT_EQ(manager.Caption(), "fernNest :: URL Manager");
         return int(mrCancel);
     });
     desktop.inputs = {"http://b.org"};
-    desktop.listManagers.push_back([](ListManager &manager) {
+    desktop.Users<ListManager>().push_back([](ListManager &manager) {
         manager.Add();
         return int(mrOK);
     });
-    main.actURLManagerExecute();
+    main.Run(MenuCommand::URLManager);
     EXPECT_EQ(main.Lists().URLList, StringList {"http://a.org"});
-    main.actURLManagerExecute();
+    main.Run(MenuCommand::URLManager);
     EXPECT_EQ(main.Lists().URLList, (StringList {"http://a.org", "http://b.org"}));
 }
 

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/script_commands.h"
+#include "app/command_line_commands.h"
 #include "app/single_instance.h"
 #include "library/entry_table.h"
 #include "program_test.h"

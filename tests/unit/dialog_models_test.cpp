@@ -98,12 +98,12 @@ TEST_F(ListManagerTest, SortedModeKeepsOrderAndStopsMoves) {
 
 TEST_F(ListManagerTest, EditListReplacesTheListOnlyOnOk) {
     StringList list {"x"};
-    desktop.listManagers.push_back([](ListManager &m) {
+    desktop.Users<ListManager>().push_back([](ListManager &m) {
         EXPECT_EQ(m.Caption(), "caption");
         return int(mrCancel);
     });
     desktop.inputs = {"y"};
-    desktop.listManagers.push_back([](ListManager &m) {
+    desktop.Users<ListManager>().push_back([](ListManager &m) {
         m.Add();
         return int(mrOK);
     });
@@ -112,7 +112,7 @@ TEST_F(ListManagerTest, EditListReplacesTheListOnlyOnOk) {
     EditList(desktop, "caption", &list);
     EXPECT_EQ(list, (StringList {"x", "y"}));
     EditList(desktop, "caption", nullptr); // shows nothing
-    EXPECT_TRUE(desktop.listManagers.empty());
+    EXPECT_TRUE(desktop.Users<ListManager>().empty());
 }
 
 class EntryEditorTest : public testing::Test {
@@ -149,7 +149,7 @@ TEST_F(EntryEditorTest, TagsAndCategories) {
     // The category manager changes the main list; the choices follow, none selected.
     editor.SelectCategory(0);
     desktop.inputs = {"Play"};
-    desktop.listManagers.push_back([](ListManager &m) {
+    desktop.Users<ListManager>().push_back([](ListManager &m) {
         EXPECT_EQ(m.Caption(), "fernNest :: Category Manager");
         m.Add();
         return int(mrOK);

@@ -55,25 +55,25 @@ protected:
 
 TEST_F(DocumentCommandsTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
     desktop.chosenFiles = {std::nullopt};
-    main.actFileNewExecute();
+    main.Run(MenuCommand::FileNew);
     desktop.ClearLog();
     desktop.balloons.clear();
     desktop.chosenFiles = {std::nullopt};
-    main.actFileSaveExecute();
+    main.Run(MenuCommand::FileSave);
     EXPECT_EQ(desktop.log.back(),
               "ChooseFileToSave|" + main.Settings().LastDir
                   + "|fernNest File|*.fernNest|.fernNest");
     EXPECT_TRUE(desktop.balloons.empty());
-    EXPECT_EQ(main.Settings().LibraryFileName, "");
+    EXPECT_EQ(main.LibraryFileName(), "");
 }
 
 TEST_F(DocumentCommandsTest, NewCancelledStillAnnouncesTheNewFile) {
     main.LoadLibraryFile(library("a.fernNest"));
     desktop.balloons.clear();
     desktop.chosenFiles = {std::nullopt};
-    main.actFileNewExecute();
+    main.Run(MenuCommand::FileNew);
     EXPECT_EQ(main.Entries().CountInUse(), 0);
-    EXPECT_EQ(main.Settings().LibraryFileName, "");
+    EXPECT_EQ(main.LibraryFileName(), "");
     EXPECT_EQ(desktop.trayHint, "fernNest\n\nLeft Click for Menu");
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "File Created!");
@@ -82,16 +82,16 @@ TEST_F(DocumentCommandsTest, NewCancelledStillAnnouncesTheNewFile) {
 TEST_F(DocumentCommandsTest, SaveAsTakesTheLibrarysTagsAlong) {
     main.LoadLibraryFile(library("a.fernNest"));
     desktop.chosenFiles = {home.file("copy.fernNest")};
-    main.actFileSaveAsExecute();
+    main.Run(MenuCommand::FileSaveAs);
     const IniStore copy(home.file("copy.fernNest"));
     EXPECT_EQ(copy.ReadString("Mojo_sig", "1", "-"), "Regards");
     EXPECT_EQ(copy.ReadString("{A}", "Title", "-"), "A");
-    EXPECT_EQ(main.Settings().LibraryFileName, home.file("copy.fernNest"));
+    EXPECT_EQ(main.LibraryFileName(), home.file("copy.fernNest"));
     EXPECT_EQ(desktop.balloons.back().message, "copy.fernNest\nFile Saved!");
     EXPECT_EQ(test::FileMode(home.file("copy.fernNest")), 0600u);
 
     desktop.chosenFiles = {home.file("fresh.fernNest")};
-    main.actFileNewExecute();
+    main.Run(MenuCommand::FileNew);
     const IniStore fresh(home.file("fresh.fernNest"));
     EXPECT_FALSE(fresh.SectionExists("MojoTags"));
     EXPECT_EQ(fresh.ReadInteger("Contents", "Count", -1), 0);
@@ -107,7 +107,7 @@ TEST_F(DocumentCommandsTest, SaveAsOntoItselfSavesInPlace) {
     desktop.clipboard = "invoice 3";
     main.tmrClipTimer(); // caught, not saved
     desktop.chosenFiles = {path};
-    main.actFileSaveAsExecute();
+    main.Run(MenuCommand::FileSaveAs);
     const IniStore saved(path);
     EXPECT_EQ(saved.ReadInteger("Contents", "Count", 0), 2);
     EXPECT_EQ(saved.ReadString("Mojo_sig", "1", "-"), "Regards");
@@ -115,7 +115,7 @@ TEST_F(DocumentCommandsTest, SaveAsOntoItselfSavesInPlace) {
 
 TEST_F(DocumentCommandsTest, TypedNameGetsTheExtension) {
     desktop.chosenFiles = {home.file("work")};
-    main.actFileSaveAsExecute();
+    main.Run(MenuCommand::FileSaveAs);
     EXPECT_TRUE(test::PathExists(home.file("work.fernNest")));
     EXPECT_EQ(main.Settings().LastDir, home.path() + "/");
 }
@@ -123,11 +123,11 @@ TEST_F(DocumentCommandsTest, TypedNameGetsTheExtension) {
 TEST_F(DocumentCommandsTest, OpenStartsInTheLastFolder) {
     start("[Options]\r\nLastDir=" + home.path() + "\r\n");
     desktop.chosenFiles = {std::nullopt, library("b.fernNest")};
-    main.actFileOpenExecute();
+    main.Run(MenuCommand::FileOpen);
     EXPECT_EQ(desktop.log.back(), "ChooseFileToOpen|" + home.path() + "/|fernNest File|*.fernNest");
     EXPECT_EQ(std::filesystem::current_path(), home.path());
-    main.actFileOpenExecute();
-    EXPECT_EQ(main.Settings().LibraryFileName, home.file("b.fernNest"));
+    main.Run(MenuCommand::FileOpen);
+    EXPECT_EQ(main.LibraryFileName(), home.file("b.fernNest"));
     EXPECT_EQ(main.Entries()[0].Title(), "A");
 }
 
@@ -135,7 +135,7 @@ TEST_F(DocumentCommandsTest, RecentFileThatIsGone) {
     const std::string gone = library("gone.fernNest");
     main.LoadLibraryFile(gone);
     std::filesystem::remove(gone);
-    main.mnuRecentItemClick(gone);
+    main.Run(MenuCommand::RecentItem, gone);
     EXPECT_EQ(desktop.warnings.back().message, "gone.fernNest\n\rThat file does't exist!");
     EXPECT_EQ(recent(), StringList {gone}); // until the next load or save
     main.LoadLibraryFile(library("other.fernNest"));
@@ -145,10 +145,10 @@ TEST_F(DocumentCommandsTest, RecentFileThatIsGone) {
 TEST_F(DocumentCommandsTest, ClearRecentItems) {
     main.LoadLibraryFile(library("a.fernNest"));
     desktop.answers = {mrNo};
-    main.actToolsClearRecentExecute();
+    main.Run(MenuCommand::ToolsClearRecent);
     EXPECT_EQ(recent().size(), 1u);
     desktop.answers = {mrCancel}; // closing the question counts as yes here
-    main.actToolsClearRecentExecute();
+    main.Run(MenuCommand::ToolsClearRecent);
     EXPECT_TRUE(recent().empty());
     const IniStore config(main.Settings().ConfigFile);
     EXPECT_EQ(config.ReadInteger("MRU", "Count", -1), 0);
@@ -210,7 +210,7 @@ TEST_F(DocumentCommandsTest, JunkIsRefusedAndTheOpenLibraryStays) {
         EXPECT_FALSE(main.LoadLibraryFile(junk));
         ASSERT_EQ(desktop.warnings.size(), 1u);
         EXPECT_NE(desktop.warnings[0].message.find("junk.fernNest"), std::string::npos);
-        EXPECT_EQ(main.Settings().LibraryFileName, current);
+        EXPECT_EQ(main.LibraryFileName(), current);
         EXPECT_EQ(main.Entries()[0].Title(), "A");
         EXPECT_EQ(test::ReadWholeFile(junk), bytes); // never written over
     }

@@ -50,7 +50,7 @@ protected:
     }
     // The next editor: records what it was opened with, then acts as the input says.
     void editor(EditorInput input) {
-        desktop.entryEditors.push_back([this, input](EntryEditor &shown) {
+        desktop.Users<EntryEditor>().push_back([this, input](EntryEditor &shown) {
             opened = {shown.title, shown.text, shown.Tags(), shown.CategoryIndex(), mrNone};
             if (input.title)
                 shown.title = *input.title;
@@ -105,7 +105,7 @@ TEST_F(EntryCommandsTest, AddFromCurrentProposesTheClipboardAndAnnouncesThePropo
         desktop.clipboard = c.clipboard;
         desktop.balloons.clear();
         editor({.title = "Mine " + c.clipboard.substr(0, 3)});
-        main.actContentsAddCurrentExecute();
+        main.Run(MenuCommand::ContentsAddCurrent);
         EXPECT_EQ(opened.title, c.proposed);
         EXPECT_EQ(opened.text, c.clipboard);
         const ClipEntry *added = entryTitled("Mine " + c.clipboard.substr(0, 3));
@@ -121,12 +121,12 @@ TEST_F(EntryCommandsTest, AddFromCurrentProposesTheClipboardAndAnnouncesThePropo
 
 TEST_F(EntryCommandsTest, AddFromCurrentDoesNothingForABlankClipboardOrACancel) {
     desktop.clipboard = " \r\n\t";
-    main.actContentsAddCurrentExecute();
+    main.Run(MenuCommand::ContentsAddCurrent);
     EXPECT_TRUE(desktop.log.empty() || desktop.log == StringList {"ClipboardText"});
 
     desktop.clipboard = "text";
     editor({.title = "Cancelled", .result = mrCancel});
-    main.actContentsAddCurrentExecute();
+    main.Run(MenuCommand::ContentsAddCurrent);
     EXPECT_EQ(entryTitled("Cancelled"), nullptr);
     EXPECT_EQ(main.Entries().CountInUse(), 2);
 }
@@ -135,13 +135,13 @@ TEST_F(EntryCommandsTest, AddFromCurrentTakesAnotherSlotWhenTheCatcherFilledItsO
     // While the editor is open, the poll catches a keyword into the free slot.
     start("AutoSave=1\r\nNotify=0\r\nSaveURLS=0\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n");
     desktop.clipboard = "note";
-    desktop.entryEditors.push_back([this](EntryEditor &shown) {
+    desktop.Users<EntryEditor>().push_back([this](EntryEditor &shown) {
         desktop.clipboard = "invoice 7";
         main.tmrClipTimer();
         shown.title = "From editor";
         return int(mrOK);
     });
-    main.actContentsAddCurrentExecute();
+    main.Run(MenuCommand::ContentsAddCurrent);
     ASSERT_NE(entryTitled("From editor"), nullptr);
     EXPECT_EQ(main.Entries().CountInUse(), 4); // two loaded, the caught one, the added one
     EXPECT_EQ(entryTitled("From editor")->Clip().Text(), "note\n");
@@ -150,7 +150,7 @@ TEST_F(EntryCommandsTest, AddFromCurrentTakesAnotherSlotWhenTheCatcherFilledItsO
 TEST_F(EntryCommandsTest, AddNewEntryTitledWithTheTimeKeepsTheFreeSlotsType) {
     desktop.SetNow(2024, 3, 5, 9, 7, 3);
     editor({.text = "\n  body  \n\n", .tags = "a,b", .category = 1});
-    main.actContentsAddNewEntryExecute();
+    main.Run(MenuCommand::ContentsAddNewEntry);
     EXPECT_EQ(opened.title, "05/03/2024 09:07:03 - Entry");
     EXPECT_EQ(opened.text, "");
     const ClipEntry *added = entryTitled("05/03/2024 09:07:03 - Entry");
@@ -162,14 +162,14 @@ TEST_F(EntryCommandsTest, AddNewEntryTitledWithTheTimeKeepsTheFreeSlotsType) {
     EXPECT_TRUE(desktop.balloons.empty());
 
     editor({.title = ""}); // OK needs a title; an empty one stores nothing
-    main.actContentsAddNewEntryExecute();
+    main.Run(MenuCommand::ContentsAddNewEntry);
     EXPECT_EQ(main.Entries().CountInUse(), 3);
 }
 
 TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     const int slot = slotOf("Alpha");
     editor({.title = "Alpha 2", .text = "one\n\ntwo\n\n", .category = -1});
-    main.mnuEditItemClick(slot);
+    main.Run(MenuCommand::EditItem, slot);
     EXPECT_EQ(opened.title, "Alpha");
     EXPECT_EQ(opened.text, "first line\nsecret #sig#\n");
     EXPECT_EQ(opened.tags, "X,Y");
@@ -184,7 +184,7 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     // Cancelled: unchanged, and the library is saved all the same.
     WriteWholeFile(libraryFile, "[Contents]\r\nCount=0\r\n");
     editor({.title = "ignored", .result = mrCancel});
-    main.mnuEditItemClick(slot);
+    main.Run(MenuCommand::EditItem, slot);
     EXPECT_EQ(main.Entries()[slot].Title(), "Alpha 2");
     EXPECT_TRUE(savedHolds("Title=Alpha 2"));
 }
@@ -192,7 +192,7 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
 TEST_F(EntryCommandsTest, EditOfALongWrappedLineKeepsItOneLine) {
     const std::string line(5000, 'w');
     editor({.text = line});
-    main.mnuEditItemClick(slotOf("Beta"));
+    main.Run(MenuCommand::EditItem, slotOf("Beta"));
     EXPECT_EQ(main.Entries()[slotOf("Beta")].Clip().size(), 1u);
 }
 
@@ -200,13 +200,13 @@ TEST_F(EntryCommandsTest, DeleteAsksAndRemovesTheTextFromTheFile) {
     const int slot = slotOf("Alpha");
     for (const int answer : {int(mrNo), int(mrCancel)}) {
         desktop.answers = {answer};
-        main.mnuDeleteItemClick(slot);
+        main.Run(MenuCommand::DeleteItem, slot);
         EXPECT_EQ(main.Entries()[slot].Title(), "Alpha");
     }
     EXPECT_EQ(desktop.log.front(), "AskQuestion|Okay to delete (Alpha)?");
 
     desktop.answers = {mrYes};
-    main.mnuDeleteItemClick(slot);
+    main.Run(MenuCommand::DeleteItem, slot);
     EXPECT_FALSE(main.Entries()[slot].InUse());
     EXPECT_EQ(main.Entries().FindFreeSlot(), slot);
     EXPECT_TRUE(test::WaitForFile(libraryFile, [](const std::string &text) {
@@ -219,7 +219,7 @@ TEST_F(EntryCommandsTest, DeleteAsksAndRemovesTheTextFromTheFile) {
 
 TEST_F(EntryCommandsTest, CopyToPutsTheExpandedTrimmedTextThatThePollIgnores) {
     start("AutoSave=1\r\nNotify=0\r\n[Keywords]\r\nCount=1\r\n1=secret\r\n");
-    main.mnuCopyToItemClick(slotOf("Alpha"));
+    main.Run(MenuCommand::CopyToItem, slotOf("Alpha"));
     EXPECT_EQ(desktop.clipboard, "first line\nsecret Regards");
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "Clipboard assigned to [Alpha]");
@@ -232,7 +232,7 @@ TEST_F(EntryCommandsTest, ExportWritesTheExpandedLinesAndRemembersTheFolder) {
     const std::string target = home.file("out/alpha");
     std::filesystem::create_directories(home.file("out"));
     desktop.chosenFiles = {target};
-    main.mnuExportToItemClick(slotOf("Alpha"));
+    main.Run(MenuCommand::ExportToItem, slotOf("Alpha"));
     // The tag's own line break stays: every line ends with one.
     EXPECT_EQ(ReadWholeFile(target + ".txt"), "first line\nsecret Regards\n\n");
     EXPECT_EQ(main.Settings().LastDir, home.file("out/"));
@@ -242,7 +242,7 @@ TEST_F(EntryCommandsTest, ExportWritesTheExpandedLinesAndRemembersTheFolder) {
     // A folder that cannot be written: a warning, no balloon.
     desktop.balloons.clear();
     desktop.chosenFiles = {home.file("missing/folder/x.txt")};
-    main.mnuExportToItemClick(slotOf("Alpha"));
+    main.Run(MenuCommand::ExportToItem, slotOf("Alpha"));
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_NE(desktop.warnings[0].message.find("missing/folder/x.txt"), std::string::npos);
     EXPECT_TRUE(desktop.balloons.empty());
@@ -256,7 +256,7 @@ TEST_F(EntryCommandsTest, ImportMakesAnEntryFromAFile) {
     desktop.chosenFiles = {file};
     desktop.inputs = {"Notes"};
     editor({.result = mrCancel});
-    main.actContentsImportExecute();
+    main.Run(MenuCommand::ContentsImport);
     EXPECT_NE(std::find(desktop.log.begin(), desktop.log.end(),
                         "InputText|fernNest - Import Item|Entry Title:|notes.txt"),
               desktop.log.end());
@@ -277,7 +277,7 @@ TEST_F(EntryCommandsTest, ImportWithTheTitlePromptCancelledStillOffersTheEditor)
     desktop.chosenFiles = {file};
     desktop.inputs = {std::nullopt};
     editor({.title = "Typed later", .text = " kept as typed \n"});
-    main.actContentsImportExecute();
+    main.Run(MenuCommand::ContentsImport);
     EXPECT_EQ(opened.title, "");
     EXPECT_EQ(opened.text, "");
     const ClipEntry *entry = entryTitled("Typed later");
@@ -298,20 +298,20 @@ TEST_F(EntryCommandsTest, ImportRefusesWhatIsNoText) {
         WriteWholeFile(home.file("bad.txt"), c.bytes);
         desktop.warnings.clear();
         desktop.chosenFiles = {home.file("bad.txt")};
-        main.actContentsImportExecute();
+        main.Run(MenuCommand::ContentsImport);
         ASSERT_EQ(desktop.warnings.size(), 1u) << c.reason;
         EXPECT_NE(desktop.warnings[0].message.find(c.reason), std::string::npos);
     }
     desktop.warnings.clear();
     desktop.chosenFiles = {home.file("gone.txt")};
-    main.actContentsImportExecute();
+    main.Run(MenuCommand::ContentsImport);
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_EQ(desktop.warnings[0].message, "gone.txt\n\rThat file Doesn't Exist!");
     EXPECT_EQ(main.Entries().CountInUse(), 2);
 }
 
 TEST_F(EntryCommandsTest, ImportBeforeTheFirstClipboardTextDoesNothing) {
-    main.actContentsImportExecute();
+    main.Run(MenuCommand::ContentsImport);
     EXPECT_TRUE(desktop.log.empty());
 }
 
@@ -325,9 +325,9 @@ TEST_F(EntryCommandsTest, AddCommandsWarnWhenTheLibraryIsFull) {
     desktop.clipboard = "text";
     main.tmrClipTimer();
     desktop.warnings.clear();
-    main.actContentsAddCurrentExecute();
-    main.actContentsAddNewEntryExecute();
-    main.actContentsImportExecute();
+    main.Run(MenuCommand::ContentsAddCurrent);
+    main.Run(MenuCommand::ContentsAddNewEntry);
+    main.Run(MenuCommand::ContentsImport);
     ASSERT_EQ(desktop.warnings.size(), 3u);
     EXPECT_EQ(desktop.warnings[0].message, "Unable to add entry!\n\rNo Enties Available!");
     EXPECT_EQ(desktop.warnings[1].message, "Unable to add entry, no free entries available!");
@@ -336,11 +336,11 @@ TEST_F(EntryCommandsTest, AddCommandsWarnWhenTheLibraryIsFull) {
 
 TEST_F(EntryCommandsTest, CommandsOnAFreeSlotDoNothing) {
     for (const int slot : {-1, 99999, 100000}) {
-        main.mnuEditItemClick(slot);
-        main.mnuDeleteItemClick(slot);
-        main.mnuCopyToItemClick(slot);
-        main.mnuExportToItemClick(slot);
-        main.mnuExecuteItemClick(slot);
+        main.Run(MenuCommand::EditItem, slot);
+        main.Run(MenuCommand::DeleteItem, slot);
+        main.Run(MenuCommand::CopyToItem, slot);
+        main.Run(MenuCommand::ExportToItem, slot);
+        main.Run(MenuCommand::ExecuteItem, slot);
     }
     EXPECT_TRUE(desktop.log.empty());
 }

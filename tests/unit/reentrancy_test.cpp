@@ -4,6 +4,8 @@
 // a balloon would let it in.
 
 #include "app/tfrm_main.h"
+#include "dialogs/desktop.h"
+#include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fern {
 namespace {
@@ -87,7 +90,7 @@ TEST_F(ReentrancyTest, RecentFilesFailureDuringALoadDoesNotHoldIt) {
 TEST_F(ReentrancyTest, TicksRunInsideAQuestion) {
     desktop.answers = {mrNo};
     desktop.duringQuestion = [&] { copy("copied while asked"); };
-    main.actToolsClearRecentExecute();
+    main.Run(MenuCommand::ToolsClearRecent);
     EXPECT_EQ(main.History().HistoryIndex(), 0);
     EXPECT_EQ(main.LastClipText(), "copied while asked");
 }
@@ -100,11 +103,11 @@ TEST_F(ReentrancyTest, HandoverDuringALoadWaitsForItsEnd) {
     desktop.duringWarning = [&] {
         main.sysUniqueOtherInstance({handed});
         // Not yet: the load that warns is not over.
-        EXPECT_EQ(main.Settings().LibraryFileName, big);
+        EXPECT_EQ(main.LibraryFileName(), big);
     };
     desktop.balloons.clear();
     main.LoadLibraryFile(big);
-    EXPECT_EQ(main.Settings().LibraryFileName, handed);
+    EXPECT_EQ(main.LibraryFileName(), handed);
     EXPECT_EQ(main.Entries().CountInUse(), 2);
     ASSERT_EQ(desktop.balloons.size(), 2u);
     EXPECT_EQ(desktop.balloons[0].message, "big.fernNest\nFile Loaded!");
@@ -117,13 +120,65 @@ TEST_F(ReentrancyTest, CommandDuringATickWaitsForTheTick) {
     // The catch's balloon lets a handover in before the catch has saved.
     desktop.duringBalloon = [&] {
         main.sysUniqueOtherInstance({handed});
-        EXPECT_EQ(main.Settings().LibraryFileName, first);
+        EXPECT_EQ(main.LibraryFileName(), first);
     };
     copy("invoice 79");
     EXPECT_EQ(listedEntries(first), 4); // the catch was saved where it was made
     EXPECT_EQ(listedEntries(handed), 2);
-    EXPECT_EQ(main.Settings().LibraryFileName, handed);
+    EXPECT_EQ(main.LibraryFileName(), handed);
 }
+
+// Where the platform reports clipboard changes, a tick reads the clipboard only
+// after a report. Whoever else reads it first (the menu, a command) must not
+// make the next tick skip a change it has never looked at.
+struct ReportedChangeCase {
+    const char *name;
+    std::function<void(TfrmMain &, test::FakeDesktop &)> readerBeforeTheTick;
+};
+
+class ReportedChangeTest : public test::ProgramTest,
+                           public testing::WithParamInterface<ReportedChangeCase> { };
+
+TEST_P(ReportedChangeTest, ChangeReadByAnotherIsStillRecorded) {
+    // Auto change and the catcher on: the program owns the clipboard after each
+    // of its own rewrites, as in the run that lost copies.
+    writeConfiguration("[Options]\r\nNotify=0\r\nAutoChange=1\r\nCatcher=1\r\n"
+                       "[Keywords]\r\nCount=1\r\n1=invoice\r\n");
+    const std::string first = home.file("first.fernNest");
+    WriteWholeFile(first, libraryText(3, 3));
+    main.FormCreate({first});
+    copy("before");
+    desktop.reportsChanges = true;
+    desktop.OtherProgramCopies("invoice 81 arrived");
+    GetParam().readerBeforeTheTick(main, desktop);
+    main.tmrClipTimer();
+    main.tmrClipTimer();
+    const HistoryRing &history = main.History();
+    ASSERT_GE(history.HistoryIndex(), 0);
+    EXPECT_EQ(history[history.HistoryIndex()].Text.View().Joined(), "invoice 81 arrived");
+    // Caught, and saved in the background.
+    EXPECT_TRUE(
+        test::WaitForFile(first, [&](const std::string &) { return listedEntries(first) == 4; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ReportedChangeTest,
+    testing::Values(
+        ReportedChangeCase {"TheMenuOpens",
+                            [](TfrmMain &main, test::FakeDesktop &) { main.popMainPopup(); }},
+        ReportedChangeCase {"TheMenuOpensInsideACommand",
+                            [](TfrmMain &main, test::FakeDesktop &desktop) {
+                                desktop.answers = {mrNo};
+                                desktop.duringQuestion = [&main] { main.popMainPopup(); };
+                                main.Run(MenuCommand::ToolsClearRecent);
+                            }},
+        ReportedChangeCase {"AddFromCurrentIsCancelled",
+                            [](TfrmMain &main, test::FakeDesktop &desktop) {
+                                desktop.Users<EntryEditor>().push_back(
+                                    [](EntryEditor &) { return mrCancel; });
+                                main.Run(MenuCommand::ContentsAddCurrent);
+                            }}),
+    [](const testing::TestParamInfo<ReportedChangeCase> &info) { return info.param.name; });
 
 class ExitTest : public ReentrancyTest { };
 

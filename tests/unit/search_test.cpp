@@ -93,7 +93,7 @@ protected:
     }
     // The query dialog: changed as the user would, closed with the result.
     void query(std::function<void(SearchQuery &)> change, int result = mrOK) {
-        desktop.searchQueries.push_back(test::UserActs(change, result));
+        desktop.Users<SearchQuery>().push_back(test::UserActs(change, result));
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(SearchCommandTest, QueryIsRememberedOnlyWhenConfirmed) {
             shown.term = "changed";
         },
         mrCancel);
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     EXPECT_EQ(main.Settings().LastSearch, "old");
 
     // Blanks are kept as typed; nothing matches them here.
@@ -114,13 +114,13 @@ TEST_F(SearchCommandTest, QueryIsRememberedOnlyWhenConfirmed) {
         shown.caseSensitive = false;
         shown.content = false;
     });
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     EXPECT_EQ(main.Settings().LastSearch, "   ");
     EXPECT_FALSE(main.Settings().SearchCaseSensitive);
     EXPECT_FALSE(main.Settings().Field_Content);
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_EQ(desktop.warnings[0].message, "This search yielded no results!");
-    EXPECT_TRUE(desktop.searchResults.empty());
+    EXPECT_TRUE(desktop.Users<SearchResults>().empty());
 }
 
 TEST_F(SearchCommandTest, ListsHitsUnderTheirCount) {
@@ -129,12 +129,12 @@ TEST_F(SearchCommandTest, ListsHitsUnderTheirCount) {
         shown.caseSensitive = false;
     });
     std::vector<SearchResults::Row> shown;
-    desktop.searchResults.push_back([&](SearchResults &results) {
+    desktop.Users<SearchResults>().push_back([&](SearchResults &results) {
         EXPECT_EQ(results.Caption(), "fernNest :: [2] Search Results");
         shown = results.Rows();
         return mrOK;
     });
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].id, "0");
     EXPECT_EQ(shown[0].title, "Alpha");
@@ -145,12 +145,12 @@ TEST_F(SearchCommandTest, ListsHitsUnderTheirCount) {
 
 TEST_F(SearchCommandTest, CopyPutsTheExpandedTextUntrimmedAndUnrecorded) {
     query([](SearchQuery &shown) { shown.term = "Alpha"; });
-    desktop.searchResults.push_back([](SearchResults &results) {
+    desktop.Users<SearchResults>().push_back([](SearchResults &results) {
         results.btnCopyToClick(-1); // nothing selected: nothing happens
         results.btnCopyToClick(0);
         return mrOK;
     });
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     // The tag's text brings its own line break.
     EXPECT_EQ(desktop.clipboard, "Hello Regards" + kBreak + kBreak);
     EXPECT_EQ(main.LastClipText(), desktop.clipboard);
@@ -166,11 +166,11 @@ TEST_F(SearchCommandTest, ExportWritesEveryLineWithItsBreak) {
     const std::string target = home.file("out.txt");
     query([](SearchQuery &shown) { shown.term = "lines"; });
     desktop.chosenFiles.push_back(target);
-    desktop.searchResults.push_back([](SearchResults &results) {
+    desktop.Users<SearchResults>().push_back([](SearchResults &results) {
         results.btnExportClick(0);
         return mrOK;
     });
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     EXPECT_EQ(ReadWholeFile(target), std::string("two") + kBreak + "lines" + kBreak);
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "Beta\n\r - Exported to File.");
@@ -179,11 +179,11 @@ TEST_F(SearchCommandTest, ExportWritesEveryLineWithItsBreak) {
 TEST_F(SearchCommandTest, AFailedExportIsShown) {
     query([](SearchQuery &shown) { shown.term = "Beta"; });
     desktop.chosenFiles.push_back(home.file("no/such/folder/out.txt"));
-    desktop.searchResults.push_back([](SearchResults &results) {
+    desktop.Users<SearchResults>().push_back([](SearchResults &results) {
         results.btnExportClick(0);
         return mrOK;
     });
-    main.actToolsSearchExecute();
+    main.Run(MenuCommand::ToolsSearch);
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_NE(desktop.warnings[0].message.find("out.txt"), std::string::npos);
     EXPECT_TRUE(desktop.balloons.empty());

@@ -40,6 +40,8 @@ protected:
         std::filesystem::create_directories(configDir());
         WriteWholeFile(configFile(), text);
     }
+    // The first item of the tray menu, which names the current library.
+    std::string fileNameCaption() { return main.popMainPopup().children.front().caption; }
     StringList recentFiles() {
         const IniStore config(configFile());
         StringList list;
@@ -53,13 +55,14 @@ TEST_F(TfrmMainTest, FirstRunTakesEveryDefault) {
     EXPECT_EQ(main.Settings().ConfigFile, configFile());
     EXPECT_TRUE(std::filesystem::is_directory(configDir()));
     EXPECT_EQ(main.Settings().LastFile, configDir() + "Clip.fernNest");
-    EXPECT_EQ(main.Settings().LibraryFileName, configDir() + "Clip.fernNest");
+    EXPECT_EQ(main.LibraryFileName(), configDir() + "Clip.fernNest");
     EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
-    EXPECT_EQ(desktop.fileNameCaption, "Untitled");
+    // The menu names the library the first entry will create.
+    EXPECT_EQ(fileNameCaption(), "Clip.fernNest");
     EXPECT_TRUE(desktop.balloons.empty());
     EXPECT_TRUE(desktop.warnings.empty());
     EXPECT_EQ(main.Entries().CountInUse(), 0);
-    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+    EXPECT_FALSE(test::PathExists(main.LibraryFileName()));
 }
 
 TEST_F(TfrmMainTest, CommandLineLibraryWinsOverTheLastOne) {
@@ -68,12 +71,12 @@ TEST_F(TfrmMainTest, CommandLineLibraryWinsOverTheLastOne) {
     const std::string other = library("other.fernNest");
     writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
     main.FormCreate({given, other});
-    EXPECT_EQ(main.Settings().LibraryFileName, given);
+    EXPECT_EQ(main.LibraryFileName(), given);
     EXPECT_EQ(main.Entries()[0].Title(), "Alpha");
     EXPECT_EQ(main.Entries()[1].Title(), "Beta");
     EXPECT_EQ(recentFiles(), StringList {given});
     EXPECT_EQ(desktop.trayHint, "fernNest\ngiven.fernNest\nLeft Click for Menu");
-    EXPECT_EQ(desktop.fileNameCaption, "given.fernNest");
+    EXPECT_EQ(fileNameCaption(), "given.fernNest");
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "given.fernNest\nFile Loaded!");
     EXPECT_EQ(main.Settings().LastDir, home.path() + "/");
@@ -86,14 +89,14 @@ TEST_F(TfrmMainTest, MissingCommandLineLibraryFallsBackToTheLastOne) {
     ASSERT_EQ(desktop.warnings.size(), 1u);
     EXPECT_EQ(desktop.warnings[0].title, "fernNest");
     EXPECT_EQ(desktop.warnings[0].message, "missing.fernNest\n\rThat file doesn't exist!");
-    EXPECT_EQ(main.Settings().LibraryFileName, last);
+    EXPECT_EQ(main.LibraryFileName(), last);
     EXPECT_EQ(main.Entries().CountInUse(), 2);
 }
 
 TEST_F(TfrmMainTest, MissingLastLibraryStartsUntitledAndSilent) {
     writeConfig("[Options]\r\nLastFile=" + home.file("gone.fernNest") + "\r\n");
     main.FormCreate({});
-    EXPECT_EQ(main.Settings().LibraryFileName, home.file("gone.fernNest"));
+    EXPECT_EQ(main.LibraryFileName(), home.file("gone.fernNest"));
     EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
     EXPECT_TRUE(desktop.warnings.empty());
 }
@@ -109,7 +112,7 @@ TEST_F(TfrmMainTest, LoadingAMissingFileKeepsTheCurrentLibrary) {
     const std::string current = library("current.fernNest");
     main.FormCreate({current});
     EXPECT_FALSE(main.LoadLibraryFile(home.file("nope.fernNest")));
-    EXPECT_EQ(main.Settings().LibraryFileName, current);
+    EXPECT_EQ(main.LibraryFileName(), current);
     EXPECT_EQ(main.Entries().CountInUse(), 2);
     EXPECT_EQ(desktop.warnings.back().message, "nope.fernNest\n\rThat file doesn't exist!");
 }
@@ -120,7 +123,7 @@ TEST_F(TfrmMainTest, UnreadableLibraryIsReportedAndChangesNothing) {
     const std::string pipe = home.file("pipe.fernNest");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(main.LoadLibraryFile(pipe));
-    EXPECT_EQ(main.Settings().LibraryFileName, current);
+    EXPECT_EQ(main.LibraryFileName(), current);
     EXPECT_EQ(main.Entries().CountInUse(), 2);
     ASSERT_FALSE(desktop.warnings.empty());
     EXPECT_NE(desktop.warnings.back().message.find(pipe), std::string::npos);
@@ -169,7 +172,7 @@ TEST_F(TfrmMainTest, SaveUnderANewNameMakesItCurrentAndRecent) {
     main.FormCreate({library("a.fernNest")});
     const std::string copy = home.file("b.fernNest");
     main.SaveLibraryFile(copy);
-    EXPECT_EQ(main.Settings().LibraryFileName, copy);
+    EXPECT_EQ(main.LibraryFileName(), copy);
     EXPECT_EQ(main.Settings().LastFile, copy);
     EXPECT_EQ(desktop.trayHint, "fernNest\nb.fernNest\nLeft Click for Menu");
     EXPECT_EQ(recentFiles(), (StringList {copy, home.file("a.fernNest")}));
@@ -247,15 +250,13 @@ TEST_F(PollCycleTest, IdleTickReadsAndComparesOnly) {
     EXPECT_EQ(desktop.log, std::vector<std::string> {"ClipboardText"});
 }
 
-TEST_F(PollCycleTest, CaptionFollowsTheCurrentFileAtTheNextTick) {
-    main.LoadLibraryFile(library("work.fernNest"));
-    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
-    // New names no file and leaves the caption to the poll.
+TEST_F(PollCycleTest, CaptionNamesTheCurrentFile) {
+    main.LoadLibraryFile(library("work & play.fernNest"));
+    EXPECT_EQ(fileNameCaption(), "work && play.fernNest"); // no access key
+    // New names no file.
     desktop.chosenFiles = {std::nullopt};
-    main.actFileNewExecute();
-    EXPECT_EQ(desktop.fileNameCaption, "work.fernNest");
-    main.tmrClipTimer();
-    EXPECT_EQ(desktop.fileNameCaption, "Untitled");
+    main.Run(MenuCommand::FileNew);
+    EXPECT_EQ(fileNameCaption(), "Untitled");
 }
 
 TEST_F(QuietPollCycleTest, RingWrapsAfter1025Changes) {
@@ -310,7 +311,7 @@ TEST_F(ShutdownTest, LibraryThatWasNeverCreatedIsNotSaved) {
     copy("invoice 12");
     EXPECT_EQ(main.Entries().CountInUse(), 1);
     main.FormClose();
-    EXPECT_FALSE(test::PathExists(main.Settings().LibraryFileName));
+    EXPECT_FALSE(test::PathExists(main.LibraryFileName()));
     EXPECT_TRUE(test::PathExists(configFile()));
 }
 

@@ -42,7 +42,7 @@ protected:
 TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) {
     // A fresh configuration file, so every key and list is written anew, in order.
     std::filesystem::remove(home.file("config/Fern/fernNest.cfg"));
-    desktop.settingsEditors.push_back([](SettingsEditor &editor) {
+    desktop.Users<SettingsEditor>().push_back([](SettingsEditor &editor) {
         EXPECT_EQ(editor.options.LastDir.back(), PathSeparator);
         EXPECT_EQ(editor.autoSaveMinutes, 5);
         editor.options.LastDir = "/data/clips";
@@ -54,7 +54,7 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
         editor.recentFiles = {"/a.fernNest"};
         return mrOK;
     });
-    main.actSettingsDialogExecute();
+    main.Run(MenuCommand::SettingsDialog);
     EXPECT_EQ(main.Settings().AutoSaveInterval, 3600000);
     EXPECT_EQ(main.Lists().Categories, (StringList {"Work", "Home"}));
     const std::string expected = "[Options]\r\n"
@@ -88,18 +88,18 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
 TEST_F(ToolDialogsTest, SettingsCancelKeepsEverythingButWhatTheToolsPageChanged) {
     const std::string before = ReadWholeFile(home.file("config/Fern/fernNest.cfg"));
     desktop.inputs.push_back("urgent");
-    desktop.listManagers.push_back([](ListManager &manager) {
+    desktop.Users<ListManager>().push_back([](ListManager &manager) {
         manager.Add();
         return mrOK;
     });
-    desktop.settingsEditors.push_back([](SettingsEditor &editor) {
+    desktop.Users<SettingsEditor>().push_back([](SettingsEditor &editor) {
         editor.categories.push_back("Never");
         editor.options.Catcher = false;
         editor.autoSaveMinutes = 1;
         editor.BitBtn1Click(); // the keyword manager
         return mrCancel;
     });
-    main.actSettingsDialogExecute();
+    main.Run(MenuCommand::SettingsDialog);
     EXPECT_TRUE(main.Lists().Categories.empty());
     EXPECT_TRUE(main.Settings().Catcher);
     EXPECT_EQ(main.Settings().AutoSaveInterval, 300000);
@@ -115,11 +115,11 @@ TEST_F(ToolDialogsTest, SettingsIntervalIsKeptWithinTheBoxRange) {
     for (const auto &c : cases) {
         writeConfiguration(std::string("[Options]\r\nAutoSaveInt=") + c.stored + "\r\n");
         main.FormCreate({});
-        desktop.settingsEditors.push_back([&c](SettingsEditor &editor) {
+        desktop.Users<SettingsEditor>().push_back([&c](SettingsEditor &editor) {
             EXPECT_EQ(editor.autoSaveMinutes, c.shown) << c.stored;
             return mrOK;
         });
-        main.actSettingsDialogExecute();
+        main.Run(MenuCommand::SettingsDialog);
         EXPECT_EQ(main.Settings().AutoSaveInterval, c.shown * 60000) << c.stored;
         const IniStore config(home.file("config/Fern/fernNest.cfg"));
         EXPECT_EQ(config.ReadInteger("Options", "AutoSaveInt", -1), c.shown) << c.stored;
@@ -129,20 +129,20 @@ TEST_F(ToolDialogsTest, SettingsIntervalIsKeptWithinTheBoxRange) {
 TEST_F(ToolDialogsTest, SettingsTurnsAutostartOnAndOff) {
     const std::string entry = home.file("config/autostart/fernNest.desktop");
     for (const bool on : {true, false}) {
-        desktop.settingsEditors.push_back([on](SettingsEditor &editor) {
+        desktop.Users<SettingsEditor>().push_back([on](SettingsEditor &editor) {
             EXPECT_EQ(editor.autostart, !on);
             editor.autostart = on;
             return mrOK;
         });
-        main.actSettingsDialogExecute();
+        main.Run(MenuCommand::SettingsDialog);
         EXPECT_EQ(test::PathExists(entry), on);
     }
     // Cancel leaves it as it is.
-    desktop.settingsEditors.push_back([](SettingsEditor &editor) {
+    desktop.Users<SettingsEditor>().push_back([](SettingsEditor &editor) {
         editor.autostart = true;
         return mrCancel;
     });
-    main.actSettingsDialogExecute();
+    main.Run(MenuCommand::SettingsDialog);
     EXPECT_FALSE(test::PathExists(entry));
 }
 
@@ -254,8 +254,8 @@ class MojoEditorTest : public ToolDialogsTest {
 protected:
     // Runs the editor with the user's steps, closing it with the result.
     void runEditor(std::function<void(MojoTagEditor &)> steps, int result = mrOK) {
-        desktop.mojoEditors.push_back(test::UserActs(steps, result));
-        main.actToolsMojoExecute();
+        desktop.Users<MojoTagEditor>().push_back(test::UserActs(steps, result));
+        main.Run(MenuCommand::ToolsMojo);
     }
 };
 
@@ -332,7 +332,7 @@ TEST_F(MojoEditorTest, WritesKeepEntriesChangedSinceTheLastSave) {
 
 TEST_F(MojoEditorTest, WithoutALibraryFileNothingIsStored) {
     desktop.chosenFiles.push_back(std::nullopt); // New, its Save As cancelled
-    main.actFileNewExecute();
+    main.Run(MenuCommand::FileNew);
     desktop.inputs = {std::string("tag")};
     const std::string before = ReadWholeFile(libraryFile);
     runEditor([](MojoTagEditor &editor) {
@@ -349,8 +349,8 @@ TEST_F(MojoEditorTest, WithoutALibraryFileNothingIsStored) {
 class AutoChangeManagerTest : public ToolDialogsTest {
 protected:
     void runManager(std::function<void(AutoChangeManager &)> steps, int result = mrOK) {
-        desktop.autoChangeManagers.push_back(test::UserActs(steps, result));
-        main.actToolsAutoChangeExecute();
+        desktop.Users<AutoChangeManager>().push_back(test::UserActs(steps, result));
+        main.Run(MenuCommand::ToolsAutoChange);
     }
 };
 

@@ -37,8 +37,8 @@ const MenuItem &captioned(const MenuItem &root, std::string_view caption) {
 class TrayMenuTest : public testing::Test {
 protected:
     MenuItem build() {
-        const TrayMenuSource source {*entries, history,         urls,    categories,
-                                     recent,   libraryFileName, caption, clipboard};
+        const TrayMenuSource source {*entries, history,         urls,     categories,
+                                     recent,   libraryFileName, clipboard};
         return BuildTrayMenu(source);
     }
     void add(int slot, const std::string &title, const std::string &text,
@@ -51,7 +51,6 @@ protected:
     HistoryRing history;
     StringList urls, categories, recent;
     std::string libraryFileName = "/home/ann/work.fernNest";
-    std::string caption = "work.fernNest";
     std::string clipboard;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/dialogs/ask_dialog.h"
 
-#include "dialogs/desktop.h"
+#include "dialogs/prompts.h"
+#include "shell/dialogs/dialog_parts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,7 +85,7 @@ void TfrmAsk::reject() {
 }
 
 int AskQuestion(const QString &message) {
-    TfrmAsk dialog(message);
+    TfrmAsk dialog(message, ModalParent());
     return dialog.exec();
 }
 

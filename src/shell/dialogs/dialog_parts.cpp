@@ -3,6 +3,7 @@
 #include "shell/dialogs/tool_icons.h"
 #include "shell/icons.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -12,6 +13,10 @@
 #include <QTreeWidget>
 
 namespace fern {
+
+QWidget *ModalParent() {
+    return QApplication::activeModalWidget();
+}
 
 QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined) {
     auto *label = new QLabel(text, parent);

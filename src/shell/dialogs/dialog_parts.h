@@ -22,6 +22,10 @@ class QWidget;
 
 namespace fern {
 
+// The window a new modal window goes on top of, and takes the keyboard from: the
+// modal dialog open now, if any.
+QWidget *ModalParent();
+
 // A setting's caption: bold, right-aligned, with a single border, width wide.
 QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined = false);
 

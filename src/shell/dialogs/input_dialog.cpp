@@ -48,7 +48,7 @@ QString TfrmDLGInput::text() const {
 }
 
 QString InputText(const QString &caption, const QString &prompt, const QString &initial) {
-    TfrmDLGInput dialog(caption, prompt, initial);
+    TfrmDLGInput dialog(caption, prompt, initial, ModalParent());
     return dialog.exec() == QDialog::Accepted ? dialog.text() : QString();
 }
 

@@ -77,7 +77,7 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
 
     auto *autoSaveMinutes = new QSpinBox;
     autoSaveMinutes->setObjectName("seAutoSave");
-    autoSaveMinutes->setRange(SettingsEditor::kMinMinutes, SettingsEditor::kMaxMinutes);
+    autoSaveMinutes->setRange(kAutoSaveMinutes.minMinutes, kAutoSaveMinutes.maxMinutes);
     autoSaveMinutes->setValue(m_editor.autoSaveMinutes);
     connect(autoSaveMinutes, &QSpinBox::valueChanged, this,
             [this](int minutes) { m_editor.autoSaveMinutes = minutes; });

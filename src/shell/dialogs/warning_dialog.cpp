@@ -66,7 +66,7 @@ TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWi
 }
 
 void ShowWarning(const QString &title, const QString &message) {
-    TfrmDLGWarning dialog(title, message);
+    TfrmDLGWarning dialog(title, message, ModalParent());
     dialog.exec();
 }
 

@@ -1,15 +1,20 @@
-#include "app/script_commands.h"
+#include "app/command_line_commands.h"
+
+#include "app/clipboard_monitor.h"
+#include "app/entry_commands.h"
+#include "app/library_document.h"
+#include "app/mojo_expansion.h"
 
 #include "library/app_settings.h"
 #include "library/entry_search.h"
 #include "library/entry_table.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
-#include "mojo/custom_mojo_tags.h"
-#include "mojo/mojo_expander.h"
+#include "mojo/outgoing_text.h"
 #include "monitor/history_ring.h"
 #include "util/io_error.h"
 #include "util/paths.h"
+#include "util/system.h"
 
 #include <chrono>
 #include <memory>
@@ -19,13 +24,13 @@ namespace {
 
 using Verb = CommandRequest::Verb;
 
-ScriptResult::EntryRow rowOf(const EntryTable &entries, int slot) {
+} // namespace
+
+ScriptResult::EntryRow EntryRowOf(const EntryTable &entries, int slot) {
     const ClipEntry &entry = entries[slot];
     return {slot, std::string(entry.Title()), std::string(entry.Category()),
             std::string(entry.Tags()), std::string(entry.GUID())};
 }
-
-} // namespace
 
 ScriptResult ScriptResult::Failed(int status, std::string error) {
     ScriptResult result;
@@ -42,12 +47,12 @@ ScriptResult ListEntries(const CommandRequest &request, const EntryTable &entrie
         const SearchQuery query {request.term, settings.SearchCaseSensitive, settings.Field_Title,
                                  settings.Field_Tag, settings.Field_Content};
         for (const int slot : SearchEntries(entries, query))
-            result.entries.push_back(rowOf(entries, slot));
+            result.entries.push_back(EntryRowOf(entries, slot));
         return result;
     }
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         if (entries[slot].InUse())
-            result.entries.push_back(rowOf(entries, slot));
+            result.entries.push_back(EntryRowOf(entries, slot));
     }
     return result;
 }
@@ -96,26 +101,92 @@ ScriptResult RunWithoutInstance(const CommandRequest &request) {
             return ScriptResult::Failed(kExitMissing,
                                         "the library " + fileName + " does not exist");
         const IniStore store(present ? fileName : std::string());
-        if (const auto reason = WhyNotALibrary(store.SourceBytes()))
-            throw IoError(fileName, *reason);
         if (request.verb == Verb::Expand) {
+            if (const auto reason = WhyNotALibrary(store.SourceBytes()))
+                throw IoError(fileName, *reason);
             const DateTimeFormats formats;
             const MojoEnvironment environment {std::chrono::system_clock::now(), formats, fileName,
                                                [] {}};
             ScriptResult result;
             result.output = ScriptResult::Output::Text;
-            result.text = ExpandCustomMojoTags(ExpandMojoTags(request.input, environment),
-                                               ReadCustomMojoTags(store));
+            result.text
+                = ExpandOutgoingText(request.input, environment, ReadCustomMojoTags(store));
             return result;
         }
         const auto entries = std::make_unique<EntryTable>();
-        ReadLibrary(store, *entries);
-        if (store.Damaged())
-            throw IoError(fileName, "another program changed the file while it was being read");
+        ReadLibraryFile(store, *entries);
         return ListEntries(request, *entries, settings);
     } catch (const IoError &error) {
         return ScriptResult::Failed(kExitMissing, error.what());
     }
+}
+
+ScriptCommands::ScriptCommands(const Parts &parts)
+    : m_(parts) { }
+
+ScriptResult ScriptCommands::Run(const CommandRequest &request) {
+    using Verb = CommandRequest::Verb;
+    switch (request.verb) {
+    case Verb::List:
+    case Verb::Search:
+        return ListEntries(request, m_.document.Entries(), m_.settings);
+    case Verb::History:
+        return ListHistory(m_.monitor.History());
+    case Verb::Expand: {
+        ScriptResult result;
+        result.output = ScriptResult::Output::Text;
+        result.text = m_.expansion.Expand(request.input);
+        return result;
+    }
+    case Verb::Copy: {
+        const int slot = FindEntry(m_.document.Entries(), request.key);
+        if (slot < 0)
+            return ScriptResult::Failed(kExitMissing,
+                                        "no entry has the title or GUID \"" + request.key + "\"");
+        m_.entryCommands.mnuCopyToItemClick(slot);
+        return {};
+    }
+    case Verb::Add:
+        return addEntry(request);
+    default:
+        return ScriptResult::Failed(
+            kExitUsage,
+            "not a command for the running program: "
+                + std::string(request.verb == Verb::Start ? "no option" : "--help and --version"));
+    }
+}
+
+ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &parameters) {
+    using Verb = CommandRequest::Verb;
+    const ParsedCommandLine parsed = ParseCommandLine(parameters, true);
+    if (!parsed.request)
+        return {ScriptResult::Failed(kExitUsage, parsed.error)};
+    const CommandRequest &request = *parsed.request;
+    if (request.verb == Verb::Menu || request.verb == Verb::AddCurrent)
+        return {{}, false, request.verb};
+    try {
+        return {Run(request), request.json};
+    } catch (const std::exception &error) {
+        return {ScriptResult::Failed(kExitMissing, error.what())};
+    }
+}
+
+ScriptResult ScriptCommands::addEntry(const CommandRequest &request) {
+    const int slot = m_.document.FindFreeSlot();
+    if (slot < 0)
+        return ScriptResult::Failed(kExitMissing, "the library is full: no free entry is left");
+    const LineList lines = LineList::FromText(TrimView(request.input));
+    m_.document.EditEntry(slot, [&](ClipEntry &entry) {
+        entry.Fill(request.title, 1, lines.View(), request.category, request.tags,
+                   CreateGuidText());
+    });
+    // A new category joins the list, so the entry shows under it in the menus.
+    AddTextIfNew(m_.lists.Categories, request.category);
+    m_.document.AutoSaveStep();
+    ScriptResult result;
+    result.output = ScriptResult::Output::Entries;
+    result.entries.push_back(EntryRowOf(m_.document.Entries(), slot));
+    return result;
 }
 
 } // namespace fern

@@ -1,0 +1,95 @@
+#pragma once
+
+// The command line's commands: what they find or do before it is written out
+// (rows of entries or history, a text, or a one-line reason for failing). The
+// running program answers them from its own state (ScriptCommands); the read
+// commands also work on the last library when it is not running.
+
+#include "app/command_line.h"
+
+#include <string>
+#include <vector>
+
+namespace fern {
+
+class ClipboardMonitor;
+class EntryCommands;
+class EntryTable;
+class HistoryRing;
+class LibraryDocument;
+class MojoExpansion;
+struct AppSettings;
+struct ConfigLists;
+
+struct ScriptResult {
+    struct EntryRow {
+        int slot = -1;
+        std::string title, category, tags, guid;
+    };
+    struct HistoryRow {
+        std::string label; // "[date and time] : preview", as the menu shows it
+        std::string text;
+    };
+    enum class Output { None, Entries, History, Text };
+
+    int status = kExitOk;
+    std::string error; // one line, for standard error
+    Output output = Output::None;
+    std::vector<EntryRow> entries;
+    std::vector<HistoryRow> history;
+    std::string text;
+
+    static ScriptResult Failed(int status, std::string error);
+};
+
+// The row of the entry in the slot.
+ScriptResult::EntryRow EntryRowOf(const EntryTable &entries, int slot);
+
+// --list and --search over a table; the search takes its case and field options
+// from the settings, as the search dialog does.
+ScriptResult ListEntries(const CommandRequest &request, const EntryTable &entries,
+                         const AppSettings &settings);
+// --history: the used slots, newest first.
+ScriptResult ListHistory(const HistoryRing &history);
+// The slot of the first entry whose GUID (any letter case) or else title equals
+// the key; -1 when none does.
+int FindEntry(const EntryTable &entries, const std::string &key);
+
+// --list, --search and --expand on the last library named in the configuration,
+// for when the program is not running. Nothing is written.
+ScriptResult RunWithoutInstance(const CommandRequest &request);
+
+// The running program's side: the commands a second start hands over. They run
+// at once, as a tick does, even while a dialog is open: none of them opens one,
+// and a change takes its own free slot as the keyword catcher's does.
+class ScriptCommands {
+public:
+    struct Parts {
+        const AppSettings &settings;
+        ConfigLists &lists;
+        LibraryDocument &document;
+        ClipboardMonitor &monitor;
+        MojoExpansion &expansion;
+        EntryCommands &entryCommands;
+    };
+    explicit ScriptCommands(const Parts &parts);
+
+    ScriptResult Run(const CommandRequest &request);
+    // A request as it came over the channel: parsed and run. One that does not
+    // parse, or is no command for the running program, is answered with why.
+    // --menu and --add-current come back as deferred, for the shell to run
+    // after it has answered.
+    struct Outcome {
+        ScriptResult result;
+        bool json = false;
+        CommandRequest::Verb deferred = CommandRequest::Verb::Start;
+    };
+    Outcome HandleRequest(const StringList &parameters);
+
+private:
+    ScriptResult addEntry(const CommandRequest &request);
+
+    Parts m_;
+};
+
+} // namespace fern
