@@ -54,6 +54,13 @@ bool CommandRequest::NeedsRunningInstance() const {
         || verb == Verb::History;
 }
 
+std::optional<std::string> CommandRequest::InputProblem() const {
+    if (ReadsInput() && input.find('\0') != std::string::npos)
+        return "the text on standard input holds zero bytes (binary data); fernNest keeps only "
+               "plain text";
+    return std::nullopt;
+}
+
 ParsedCommandLine ParseCommandLine(const StringList &parameters, bool fromChannel) {
     CommandRequest request;
     bool verbSeen = false;
@@ -199,7 +206,8 @@ std::string UsageText() {
            "  --help                  this text\n"
            "  --version               the program's version\n"
            "\n"
-           "Output is UTF-8: one line per row, its fields separated by tabs, or with\n"
+           "Output is UTF-8: one line per row, its fields separated by tabs (a tab, line\n"
+           "break or backslash inside a field is written \\t, \\n, \\r or \\\\), or with\n"
            "--json an array of objects. Exit status: 0 done, 1 no such entry or fernNest\n"
            "is not running, 2 a usage error.\n";
 }

@@ -39,6 +39,9 @@ struct CommandRequest {
     bool ReadsInput() const { return verb == Verb::Add || verb == Verb::Expand; }
     // Whether the verb changes something or needs the running program's state.
     bool NeedsRunningInstance() const;
+    // Why the input cannot be taken (zero bytes: binary data, which fernNest does
+    // not keep as text, as it refuses such files); nothing when it can.
+    std::optional<std::string> InputProblem() const;
 };
 
 struct ParsedCommandLine {

@@ -164,6 +164,8 @@ ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &paramete
     const CommandRequest &request = *parsed.request;
     if (request.verb == Verb::Menu || request.verb == Verb::AddCurrent)
         return {{}, false, request.verb};
+    if (const auto problem = request.InputProblem())
+        return {ScriptResult::Failed(kExitUsage, *problem)};
     try {
         return {Run(request), request.json};
     } catch (const std::exception &error) {
@@ -176,12 +178,14 @@ ScriptResult ScriptCommands::addEntry(const CommandRequest &request) {
     if (slot < 0)
         return ScriptResult::Failed(kExitMissing, "the library is full: no free entry is left");
     const LineList lines = LineList::FromText(TrimView(request.input));
+    // As the file will hold them, so the answer names what --list finds later.
+    const std::string category = SingleLineText(request.category);
     m_.document.EditEntry(slot, [&](ClipEntry &entry) {
-        entry.Fill(request.title, 1, lines.View(), request.category, request.tags,
-                   CreateGuidText());
+        entry.Fill(SingleLineText(request.title), 1, lines.View(), category,
+                   SingleLineText(request.tags), CreateGuidText());
     });
     // A new category joins the list, so the entry shows under it in the menus.
-    AddTextIfNew(m_.lists.Categories, request.category);
+    AddTextIfNew(m_.lists.Categories, category);
     m_.document.AutoSaveStep();
     ScriptResult result;
     result.output = ScriptResult::Output::Entries;

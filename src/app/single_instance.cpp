@@ -111,12 +111,7 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socke
                      static_cast<suseconds_t>((wait - seconds).count() * 1000)};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string message;
-    for (const std::string &parameter : parameters) {
-        message += parameter;
-        message += '\0';
-    }
-    if (!sendAll(fd, message) || ::shutdown(fd, SHUT_WR) != 0)
+    if (!sendAll(fd, EncodeMessage(parameters)) || ::shutdown(fd, SHUT_WR) != 0)
         return HandOverResult::NotAccepted;
     // Only the receipt says that the command line will be acted on.
     char receipt = 0;
@@ -145,16 +140,66 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::string &socke
     return HandOverResult::Accepted;
 }
 
+std::string SingleInstance::EncodeMessage(const StringList &parameters) {
+    std::string message;
+    for (const std::string &parameter : parameters) {
+        message += std::to_string(parameter.size());
+        message += ':';
+        message += parameter;
+    }
+    return message;
+}
+
+std::optional<StringList> SingleInstance::DecodeMessage(std::string_view bytes) {
+    StringList parameters;
+    while (!bytes.empty()) {
+        const size_t colon = bytes.find(':');
+        // At most the digits of the largest message: no overflow, no endless number.
+        if (colon == std::string_view::npos || colon == 0 || colon > 9)
+            return std::nullopt;
+        size_t length = 0;
+        for (const char c : bytes.substr(0, colon)) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            length = length * 10 + static_cast<size_t>(c - '0');
+        }
+        bytes.remove_prefix(colon + 1);
+        if (length > bytes.size())
+            return std::nullopt;
+        parameters.emplace_back(bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return parameters;
+}
+
 void SingleInstance::Answer(UniqueFd connection, const std::string &answer) {
-    const int fd = connection.get();
-    if (fd < 0)
+    if (!connection.valid())
         return;
-    // Written whole, without holding the program for a reader that stopped reading.
-    const int flags = ::fcntl(fd, F_GETFL);
-    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    timeval timeout {2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sendAll(fd, kReceipt + answer);
+    const int flags = ::fcntl(connection.get(), F_GETFL);
+    ::fcntl(connection.get(), F_SETFL, flags | O_NONBLOCK);
+    m_answers.push_back({std::move(connection), kReceipt + answer, 0,
+                         std::chrono::steady_clock::now() + kAnswerTime});
+    SendAnswers();
+}
+
+void SingleInstance::SendAnswers() {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_answers, [now](Outgoing &out) {
+        while (out.sent < out.bytes.size()) {
+            const ssize_t n = ::send(out.fd.get(), out.bytes.data() + out.sent,
+                                     out.bytes.size() - out.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                out.sent += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return now > out.until; // a reader too slow for its answer is dropped
+            return true; // the reader went away
+        }
+        return true; // all sent: the connection closes
+    });
 }
 
 SingleInstance::SingleInstance(std::string socketPath)
@@ -251,11 +296,14 @@ std::vector<SingleInstance::Received> SingleInstance::Poll() {
             it = m_pending.erase(it);
             continue;
         }
-        // Each parameter ends with a zero byte; a start without any sends nothing.
-        StringList parameters;
-        size_t start = 0;
-        for (size_t end; (end = it->bytes.find('\0', start)) != std::string::npos; start = end + 1)
-            parameters.push_back(it->bytes.substr(start, end - start));
+        // A start without parameters sends nothing; bytes that are no message
+        // are dropped without a receipt.
+        std::optional<StringList> decoded = DecodeMessage(it->bytes);
+        if (!decoded) {
+            it = m_pending.erase(it);
+            continue;
+        }
+        StringList parameters = std::move(*decoded);
         if (IsRequest(parameters)) {
             received.push_back({std::move(parameters), std::move(it->fd)});
         } else {

@@ -4,7 +4,9 @@
 #include "util/unique_fd.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fern {
@@ -64,12 +66,26 @@ public:
     // with the answer. A sender that stays silent is dropped after a while, so
     // idle connections cannot fill the queue.
     std::vector<Received> Poll();
-    // Sends the receipt and the answer to a request, and closes the connection.
-    // A sender that went away meanwhile loses the answer, nothing else.
-    static void Answer(UniqueFd connection, const std::string &answer);
+    // Sends the receipt and the answer to a request, then closes the connection.
+    // The answer goes out as the reader takes it, from SendAnswers, so a reader
+    // that reads slowly or not at all never holds the program; one that has not
+    // taken the whole answer within kAnswerTime loses it. A sender that went away
+    // meanwhile loses the answer, nothing else.
+    void Answer(UniqueFd connection, const std::string &answer);
+    // Sends what the readers take now, without waiting.
+    void SendAnswers();
+    // Whether answers are still going out: call SendAnswers again soon.
+    bool HasAnswersGoing() const { return !m_answers.empty(); }
+    static constexpr auto kAnswerTime = std::chrono::seconds(30);
     // The largest command line taken, answers not counted: a script's text may
     // be large, but without a limit a sender could fill the memory.
     static constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
+
+    // A command line as it travels: each parameter as its length in decimal, ":"
+    // and its bytes, so that any byte of a parameter (a zero byte in a script's
+    // text) stays inside it. Nothing when the bytes are not such a message.
+    static std::string EncodeMessage(const StringList &parameters);
+    static std::optional<StringList> DecodeMessage(std::string_view bytes);
     // The listening socket, for a notifier that wakes the program when a second
     // start connects; -1 when not listening.
     int ListenerFd() const { return m_listener.get(); }
@@ -83,12 +99,19 @@ private:
         std::chrono::steady_clock::time_point since;
         bool tooLarge = false;
     };
+    struct Outgoing {
+        UniqueFd fd;
+        std::string bytes;
+        size_t sent = 0;
+        std::chrono::steady_clock::time_point until;
+    };
     void acceptWaiting();
     bool readFrom(Pending &pending); // true once the sender has finished
 
     std::string m_socketPath;
     UniqueFd m_listener;
     std::vector<Pending> m_pending;
+    std::vector<Outgoing> m_answers;
 };
 
 } // namespace fern

@@ -116,7 +116,8 @@ void IniDocument::Parse(std::string_view text, const FunctionRef<void(size_t)> *
     constexpr size_t kReportStep = 4u << 20;
     size_t reported = 0;
     m_sourceSize = text.size();
-    size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark is no text
+    // Byte-order marks are no text, however many an editor left.
+    size_t pos = text.size() - SkipByteOrderMarks(text).size();
     const size_t begin = pos;
     uint32_t current = CaseIndex::npos;
     bool discarding = false;

@@ -23,17 +23,7 @@ namespace {
 std::string_view singleLine(std::string_view text, std::string &scratch) {
     if (text.find_first_of("\r\n") == std::string_view::npos)
         return text;
-    scratch.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            scratch += ' ';
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            scratch += c;
-        }
-    }
+    scratch = SingleLineText(text);
     return scratch;
 }
 

@@ -214,8 +214,7 @@ std::optional<std::string> WhyNotALibrary(std::string_view bytes) {
     if (startsWith(std::string_view("\x00\x00\xFE\xFF", 4)) || startsWith("\xFF\xFE")
         || startsWith("\xFE\xFF"))
         return "it is UTF-16 or UTF-32 text, not a library";
-    if (startsWith("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
+    bytes = SkipByteOrderMarks(bytes);
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", pos);

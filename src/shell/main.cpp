@@ -4,7 +4,7 @@
 #include "app/command_line_commands.h"
 #include "app/single_instance.h"
 #include "shell/icons.h"
-#include "shell/script_output.h"
+#include "app/command_line_output.h"
 #include "shell/tray_shell.h"
 
 #include <QApplication>
@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -47,9 +51,23 @@ int printed(const fern::ScriptAnswer &answer) {
 int runCommand(fern::CommandRequest &request, const std::string &socket) {
     using Result = fern::SingleInstance::HandOverResult;
     if (request.ReadsInput()) {
-        request.input.assign(std::istreambuf_iterator<char>(std::cin), {});
-        if (request.input.size() > fern::SingleInstance::kMaxMessageBytes - 64 * 1024)
-            return printed({fern::kExitMissing, {}, "the text on standard input is too long"});
+        // Read no more than can be sent: an endless input stops at the limit.
+        constexpr size_t kLimit = fern::SingleInstance::kMaxMessageBytes - 64 * 1024;
+        char buffer[65536];
+        while (request.input.size() <= kLimit) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            request.input.append(buffer, static_cast<size_t>(got));
+        }
+        if (request.input.size() > kLimit)
+            return printed({fern::kExitUsage, {},
+                            "the text on standard input is longer than "
+                                + std::to_string(kLimit / (1024 * 1024)) + " MB"});
+        if (const auto problem = request.InputProblem())
+            return printed({fern::kExitUsage, {}, *problem});
     }
     std::string answer;
     const Result result = socket.empty()

@@ -1,7 +1,7 @@
 #include "shell/tray_shell.h"
 
 #include "shell/icons.h"
-#include "shell/script_output.h"
+#include "app/command_line_output.h"
 #include "util/io_error.h"
 
 #include <QApplication>
@@ -60,6 +60,8 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
         m_uniqueNotifier->setEnabled(false);
         connect(m_uniqueNotifier, &QSocketNotifier::activated, this, &TrayShell::pollHandOvers);
     }
+    m_answerTimer.setInterval(kHandOverRepollMilliseconds);
+    connect(&m_answerTimer, &QTimer::timeout, this, &TrayShell::sendAnswers);
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
     connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
 }
@@ -101,14 +103,25 @@ void TrayShell::pollHandOvers() {
 void TrayShell::answerRequest(SingleInstance::Received &received) {
     using Verb = CommandRequest::Verb;
     const ScriptCommands::Outcome outcome = m_main.HandleRequest(received.parameters);
-    SingleInstance::Answer(std::move(received.connection),
-                           EncodeAnswer(RenderResult(outcome.result, outcome.json)));
+    m_instance->Answer(std::move(received.connection),
+                       EncodeAnswer(RenderResult(outcome.result, outcome.json)));
+    sendAnswers();
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
     else if (outcome.deferred == Verb::AddCurrent)
         QTimer::singleShot(
             0, this, [this] { guard([this] { m_main.Run(MenuCommand::ContentsAddCurrent); }); });
+}
+
+void TrayShell::sendAnswers() {
+    // What a reader has not taken yet goes out as it reads; the program never
+    // waits for it.
+    m_instance->SendAnswers();
+    if (m_instance->HasAnswersGoing() && !m_answerTimer.isActive())
+        m_answerTimer.start();
+    else if (!m_instance->HasAnswersGoing())
+        m_answerTimer.stop();
 }
 
 void TrayShell::Warn(const std::string &message) {

@@ -56,6 +56,9 @@ private:
     void pollHandOvers();
     // Runs a command a second start handed over and sends it the answer.
     void answerRequest(SingleInstance::Received &received);
+    // Sends what readers of answers take now; looks again soon while some go on.
+    void sendAnswers();
+    QTimer m_answerTimer;
     QTimer m_trayRetry;
 };
 

@@ -35,13 +35,19 @@ std::string resolveTarget(const std::string &fileName) {
     return fileName;
 }
 
-// Whether a name is the target's name followed by "." and six letters or digits,
-// as mkstemp makes them.
+// A temporary file is the target's name, this marker and six letters or digits
+// from mkstemp: a name no user gives a file of their own.
+constexpr std::string_view kTemporaryMarker = ".fernNest-write-";
+constexpr size_t kTemporaryRandom = 6;
+// A temporary file younger than this may belong to a write under way in another
+// instance (a second login on the same library); it is left alone.
+constexpr time_t kLeftoverSeconds = 600;
+
 bool isTemporaryOf(std::string_view name, std::string_view target) {
-    if (name.size() != target.size() + 7 || name.substr(0, target.size()) != target
-        || name[target.size()] != '.')
+    if (name.size() != target.size() + kTemporaryMarker.size() + kTemporaryRandom
+        || !name.starts_with(target) || name.substr(target.size(), kTemporaryMarker.size()) != kTemporaryMarker)
         return false;
-    for (const char c : name.substr(target.size() + 1)) {
+    for (const char c : name.substr(target.size() + kTemporaryMarker.size())) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
     }
@@ -49,7 +55,9 @@ bool isTemporaryOf(std::string_view name, std::string_view target) {
 }
 
 // Temporary files of an earlier write of this target that was cut off (a kill, a
-// crash): each is a whole copy of private data and would stay for good.
+// crash): each is a whole copy of private data and would stay for good. Only
+// files this program provably made are removed: its marker in the name, the
+// user's own, and old enough not to be another instance's write under way.
 void removeLeftovers(const std::string &target) {
     const std::string folder = ExtractFilePath(target);
     const std::string name = ExtractFileName(target);
@@ -62,7 +70,7 @@ void removeLeftovers(const std::string &target) {
         struct stat info { };
         const std::string path = item.path().string();
         if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid())
+            && info.st_uid == ::geteuid() && info.st_mtime + kLeftoverSeconds < ::time(nullptr))
             ::unlink(path.c_str());
     }
 }
@@ -92,7 +100,7 @@ void AtomicFile::open() {
     m_mode = m_targetExists ? (info.st_mode & 07777) : 0600;
     removeLeftovers(m_target);
 
-    std::string pattern = m_target + ".XXXXXX";
+    std::string pattern = m_target + std::string(kTemporaryMarker) + "XXXXXX";
     m_fd.reset(::mkstemp(pattern.data()));
     if (!m_fd.valid()) {
         const int error = errno;

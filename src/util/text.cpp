@@ -59,6 +59,28 @@ int IndexOfText(const StringList &list, std::string_view text) {
     return -1;
 }
 
+std::string_view SkipByteOrderMarks(std::string_view text) {
+    while (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text;
+}
+
+std::string SingleLineText(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            line += ' ';
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 void AddTextIfNew(StringList &list, const std::string &text) {
     if (!text.empty() && IndexOfText(list, text) < 0)
         list.push_back(text);

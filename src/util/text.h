@@ -26,6 +26,14 @@ size_t FindText(std::string_view text, std::string_view part, size_t from = 0);
 bool ContainsText(std::string_view text, std::string_view part);
 // Index of the first item equal to text without regard to ASCII case, or -1.
 int IndexOfText(const StringList &list, std::string_view text);
+// The text after every UTF-8 byte-order mark at its start: an editor that adds one
+// at each save leaves several, and none of them is text.
+std::string_view SkipByteOrderMarks(std::string_view text);
+
+// The text with each line break (CR LF, CR or LF) made one blank: how a value
+// that must stay on one line of a file is stored.
+std::string SingleLineText(std::string_view text);
+
 // Appends a text that is not empty and not in the list yet (ignoring ASCII case).
 void AddTextIfNew(StringList &list, const std::string &text);
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace fern {
@@ -78,20 +80,38 @@ TEST(AtomicFileTest, RefusesWhatIsNoWritableRegularFile) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-TEST(AtomicFileTest, LeftoversOfTheTargetGoOthersStay) {
+// Sets a file's modification time to the given number of seconds ago.
+void age(const std::string &path, int seconds) {
+    timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= seconds;
+    times[0] = times[1];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(AtomicFileTest, OnlyItsOwnOldLeftoversGo) {
     TempDir dir;
     const std::string path = dir.file("lib.fernNest");
     WriteWholeFile(path, "old");
-    for (const char *name : {"lib.fernNest.a1B2c3", "lib.fernNest.zzzzzz"})
-        WriteWholeFile(dir.file(name), "a copy left by a kill");
-    for (const char *name : {"lib.fernNest.bak", "lib.fernNest.toolong1", "other.fernNest.a1B2c3"})
+    const std::string leftover = dir.file("lib.fernNest.fernNest-write-a1B2c3");
+    WriteWholeFile(leftover, "a copy left by a kill");
+    age(leftover, 3600);
+    // Another instance's write under way.
+    const std::string underWay = dir.file("lib.fernNest.fernNest-write-zzzzzz");
+    WriteWholeFile(underWay, "being written");
+    // The user's own files, whatever they look like.
+    const char *users[] = {"lib.fernNest.backup", "lib.fernNest.2024v1", "lib.fernNest.old123",
+                           "lib.fernNest.a1B2c3", "lib.fernNest.bak1",   "lib.fernNest.toolong1",
+                           "other.fernNest.fernNest-write-a1B2c3"};
+    for (const char *name : users) {
         WriteWholeFile(dir.file(name), "not ours to remove");
+        age(dir.file(name), 3600);
+    }
     AtomicFile::WriteAll(path, "new");
-    EXPECT_FALSE(test::PathExists(dir.file("lib.fernNest.a1B2c3")));
-    EXPECT_FALSE(test::PathExists(dir.file("lib.fernNest.zzzzzz")));
-    EXPECT_TRUE(test::PathExists(dir.file("lib.fernNest.bak")));
-    EXPECT_TRUE(test::PathExists(dir.file("lib.fernNest.toolong1")));
-    EXPECT_TRUE(test::PathExists(dir.file("other.fernNest.a1B2c3")));
+    EXPECT_FALSE(test::PathExists(leftover));
+    EXPECT_TRUE(test::PathExists(underWay));
+    for (const char *name : users)
+        EXPECT_TRUE(test::PathExists(dir.file(name))) << name;
 }
 
 TEST(AtomicFileTest, LinkOfAnotherUserIsNotFollowed) {

@@ -3,11 +3,15 @@
 #include "app/single_instance.h"
 #include "library/entry_table.h"
 #include "program_test.h"
+#include "util/unique_fd.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
+#include <cstring>
 #include <future>
 
 namespace fern {
@@ -189,6 +193,7 @@ TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
 
 TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
     main.FormCreate({});
+    const int entries = main.Entries().CountInUse();
     const struct {
         StringList parameters;
         int status;
@@ -199,12 +204,18 @@ TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
         {{"--list", "--input", "x"}, kExitUsage, "--input goes with --add or --expand"},
         {{"--help"}, kExitUsage, "not a command for the running program: --help and --version"},
         {{"--copy", "Nobody"}, kExitMissing, "no entry has the title or GUID \"Nobody\""},
+        // A script's binary data is refused, as files holding it are.
+        {{"--add", "t", "--input", std::string("secret\0--category\0Injected", 26)},
+         kExitUsage,
+         "the text on standard input holds zero bytes (binary data); fernNest keeps only plain "
+         "text"},
     };
     for (const auto &c : cases) {
         const auto outcome = main.HandleRequest(c.parameters);
         EXPECT_EQ(outcome.result.status, c.status) << c.error;
         EXPECT_EQ(outcome.result.error, c.error);
     }
+    EXPECT_EQ(main.Entries().CountInUse(), entries);
     EXPECT_EQ(main.HandleRequest({"--menu"}).deferred, Verb::Menu);
     EXPECT_EQ(main.HandleRequest({"--add-current"}).deferred, Verb::AddCurrent);
     EXPECT_TRUE(main.HandleRequest({"--list", "--json"}).json);
@@ -254,7 +265,11 @@ TEST(SingleInstanceRequestTest, ARequestGetsItsAnswerAndFilesOnlyAReceipt) {
     EXPECT_EQ(received[0].parameters, (StringList {"--list", "--json"}));
     ASSERT_TRUE(received[0].connection.valid());
     const std::string big(3 * 1024 * 1024, 'x'); // more than a socket buffer holds
-    SingleInstance::Answer(std::move(received[0].connection), big);
+    running.Answer(std::move(received[0].connection), big);
+    while (running.HasAnswersGoing()) {
+        running.SendAnswers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(asking.get(), SingleInstance::HandOverResult::Accepted);
     EXPECT_EQ(answer, big);
 
@@ -267,6 +282,72 @@ TEST(SingleInstanceRequestTest, ARequestGetsItsAnswerAndFilesOnlyAReceipt) {
         received = running.Poll();
     EXPECT_FALSE(received[0].connection.valid());
     EXPECT_EQ(handing.get(), SingleInstance::HandOverResult::Accepted);
+}
+
+// Connects as a second start would, sends the request and then reads nothing.
+UniqueFd stalledReader(const std::string &path, const StringList &parameters) {
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    EXPECT_EQ(::connect(fd.get(), reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const std::string message = SingleInstance::EncodeMessage(parameters);
+    EXPECT_EQ(::send(fd.get(), message.data(), message.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(message.size()));
+    ::shutdown(fd.get(), SHUT_WR);
+    return fd;
+}
+
+TEST(SingleInstanceRequestTest, AReaderThatStopsReadingHoldsNobody) {
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0700);
+    const std::string path = dir.file("fernNest-test");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    const UniqueFd stalled = stalledReader(path, {"--list"});
+    std::vector<SingleInstance::Received> received;
+    while (received.empty())
+        received = running.Poll();
+    // Far more than the socket takes: the rest waits for a reader that never comes.
+    running.Answer(std::move(received[0].connection), std::string(16 * 1024 * 1024, 'x'));
+    EXPECT_TRUE(running.HasAnswersGoing());
+
+    // Meanwhile another request is answered whole.
+    std::string answer;
+    auto asking = std::async(std::launch::async, [&] {
+        return SingleInstance::HandOver(path, {"--history"}, std::chrono::seconds(10), &answer);
+    });
+    received.clear();
+    while (received.empty()) {
+        received = running.Poll();
+        running.SendAnswers();
+    }
+    running.Answer(std::move(received[0].connection), "the history");
+    while (asking.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        running.SendAnswers();
+    EXPECT_EQ(asking.get(), SingleInstance::HandOverResult::Accepted);
+    EXPECT_EQ(answer, "the history");
+    EXPECT_TRUE(running.HasAnswersGoing()); // the stalled one, until its time is up
+}
+
+TEST(SingleInstanceMessageTest, EveryByteStaysInItsParameter) {
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += static_cast<char>(c);
+    // What once split a script's text into fields: zero bytes and option words.
+    const StringList parameters {"--add", "t", "--input",
+                                 std::string("secret\0--category\0Injected", 26), everyByte,
+                                 "", "12:not a length"};
+    const auto decoded = SingleInstance::DecodeMessage(SingleInstance::EncodeMessage(parameters));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, parameters);
+    EXPECT_EQ(SingleInstance::DecodeMessage(""), StringList {});
+}
+
+TEST(SingleInstanceMessageTest, BytesThatAreNoMessageAreRefused) {
+    for (const std::string &bytes : StringList {"5:abc", "x:abc", ":abc", "3abc", "-1:a", "1234567890:a",
+                                    std::string("3:abc\0", 6), "3:abc2:"})
+        EXPECT_FALSE(SingleInstance::DecodeMessage(bytes)) << bytes;
 }
 
 } // namespace

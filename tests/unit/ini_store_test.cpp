@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -93,10 +95,12 @@ TEST(IniStoreReadTest, NamesIgnoreAsciiCaseValuesDoNot) {
     EXPECT_EQ(store.ReadString("options", "LASTFILE", "-"), "A.fernNest");
 }
 
-TEST(IniStoreReadTest, ByteOrderMarkSkippedAndNeverWritten) {
-    const IniStore store = IniStore::FromBytes("\xEF\xBB\xBF[A]\r\nk=v\r\n");
-    EXPECT_EQ(store.ReadString("A", "k", "-"), "v");
-    EXPECT_EQ(store.ToBytes(), "[A]\r\nk=v\r\n\r\n");
+TEST(IniStoreReadTest, ByteOrderMarksSkippedAndNeverWritten) {
+    for (const char *bytes : {"\xEF\xBB\xBF[A]\r\nk=v\r\n", "\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=v\r\n"}) {
+        const IniStore store = IniStore::FromBytes(bytes);
+        EXPECT_EQ(store.ReadString("A", "k", "-"), "v");
+        EXPECT_EQ(store.ToBytes(), "[A]\r\nk=v\r\n\r\n");
+    }
 }
 
 TEST(IniStoreReadTest, DosEndOfFileByteIsAnOrdinaryByte) {
@@ -309,7 +313,12 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
         for (const std::string &leftover : leftovers())
             ASSERT_EQ(test::FileMode(leftover), 0600u) << leftover;
     }
-    // The next write of the file takes away what the kills left.
+    // The next write of the file takes away what the kills left, once they are
+    // too old to be another instance's write under way.
+    for (const std::string &leftover : leftovers()) {
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), anHourAgo, 0), 0);
+    }
     IniStore store(path);
     store.WriteString("S0", "Line", "after");
     store.Flush();

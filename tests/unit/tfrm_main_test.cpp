@@ -156,6 +156,22 @@ TEST_F(TfrmMainTest, OlderLayoutIsSavedInTheCurrentOneKeepingEverythingElse) {
     EXPECT_FALSE(main.Entries()[4].InUse());
 }
 
+TEST_F(TfrmMainTest, ByteOrderMarksOfAnEditorAreSkippedWhateverTheirNumber) {
+    // Saved twice by an editor that adds a mark each time.
+    const std::string path
+        = library("marked.fernNest", (std::string("\xEF\xBB\xBF\xEF\xBB\xBF") + kLibraryText).c_str());
+    main.FormCreate({path});
+    EXPECT_TRUE(desktop.warnings.empty());
+    ASSERT_EQ(main.Entries().CountInUse(), 2);
+    desktop.answers = {mrYes};
+    main.Run(MenuCommand::DeleteItem, 1);
+    main.SaveLibraryFile(path);
+    StringList contents;
+    ReadCountedList(IniStore(path), "Contents", contents, "");
+    EXPECT_EQ(contents, StringList {"{A}"});
+    EXPECT_EQ(ReadWholeFile(path).substr(0, 10), "[Contents]");
+}
+
 TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
     const std::string path = library("lib.fernNest");
     main.FormCreate({path});

@@ -1,0 +1,164 @@
+#include "app/command_line_output.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace fern {
+namespace {
+
+// The length of the UTF-8 sequence at the start of the text, or 0 when it is none.
+size_t utf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    uint32_t code = 0;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies beyond Unicode are no characters.
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string TabField(std::string_view text) {
+    std::string field;
+    field.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t':
+            field += "\\t";
+            break;
+        case '\n':
+            field += "\\n";
+            break;
+        case '\r':
+            field += "\\r";
+            break;
+        case '\\':
+            field += "\\\\";
+            break;
+        default:
+            field += c;
+        }
+    }
+    return field;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string literal = "\"";
+    literal.reserve(text.size() + 2);
+    while (!text.empty()) {
+        const size_t length = utf8Length(text);
+        if (length == 0) {
+            literal += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+            continue;
+        }
+        const char c = text.front();
+        if (c == '"' || c == '\\') {
+            literal += '\\';
+            literal += c;
+        } else if (c == '\n') {
+            literal += "\\n";
+        } else if (c == '\r') {
+            literal += "\\r";
+        } else if (c == '\t') {
+            literal += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            literal += escaped;
+        } else {
+            literal.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    literal += '"';
+    return literal;
+}
+
+RowWriter::RowWriter(bool json, Out out)
+    : m_json(json)
+    , m_out(out) { }
+
+void RowWriter::beginRow() {
+    if (m_json)
+        m_out(m_first ? "[\n    {\n" : ",\n    {\n");
+    m_first = false;
+}
+
+void RowWriter::Entry(const ScriptResult::EntryRow &row) {
+    beginRow();
+    if (!m_json) {
+        m_out(TabField(row.title) + "\t" + TabField(row.category) + "\t" + TabField(row.tags) + "\t"
+              + TabField(row.guid) + "\n");
+        return;
+    }
+    m_out("        \"slot\": " + std::to_string(row.slot) + ",\n        \"title\": "
+          + JsonString(row.title) + ",\n        \"category\": " + JsonString(row.category)
+          + ",\n        \"tags\": " + JsonString(row.tags) + ",\n        \"guid\": "
+          + JsonString(row.guid) + "\n    }");
+}
+
+void RowWriter::History(const ScriptResult::HistoryRow &row) {
+    beginRow();
+    if (!m_json) {
+        m_out(TabField(row.label) + "\n");
+        return;
+    }
+    m_out("        \"label\": " + JsonString(row.label) + ",\n        \"text\": "
+          + JsonString(row.text) + "\n    }");
+}
+
+void RowWriter::Finish() {
+    if (m_json)
+        m_out(m_first ? "[\n]\n" : "\n]\n");
+}
+
+ScriptAnswer RenderResult(const ScriptResult &result, bool json) {
+    ScriptAnswer answer {result.status, {}, result.error};
+    const auto append = [&answer](std::string_view bytes) { answer.out.append(bytes); };
+    RowWriter writer(json, append);
+    switch (result.output) {
+    case ScriptResult::Output::Entries:
+        for (const auto &row : result.entries)
+            writer.Entry(row);
+        writer.Finish();
+        break;
+    case ScriptResult::Output::History:
+        for (const auto &row : result.history)
+            writer.History(row);
+        writer.Finish();
+        break;
+    case ScriptResult::Output::Text:
+        answer.out = result.text;
+        break;
+    case ScriptResult::Output::None:
+        break;
+    }
+    return answer;
+}
+
+} // namespace fern
