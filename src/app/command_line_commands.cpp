@@ -118,6 +118,8 @@ ScriptResult RunWithoutInstance(const CommandRequest &request) {
         return ListEntries(request, *entries, settings);
     } catch (const IoError &error) {
         return ScriptResult::Failed(kExitMissing, error.what());
+    } catch (const ExpansionTooLarge &error) {
+        return ScriptResult::Failed(kExitMissing, error.what());
     }
 }
 

@@ -24,7 +24,8 @@ CustomMojoTags ReadCustomMojoTags(const IniStore &store) {
     return tags;
 }
 
-std::string ExpandCustomMojoTags(std::string_view text, const CustomMojoTags &tags) {
+std::string ExpandCustomMojoTags(std::string_view text, const CustomMojoTags &tags,
+                                 size_t maxBytes) {
     std::string result(text);
     for (const CustomMojoTag &tag : tags) {
         if (TrimView(tag.value).empty())
@@ -32,8 +33,14 @@ std::string ExpandCustomMojoTags(std::string_view text, const CustomMojoTags &ta
         const std::string marker = "#" + tag.name + "#";
         if (!ContainsText(result, marker))
             continue;
-        for (int pass = 0; pass < 3; ++pass)
-            result = ReplaceAllText(result, marker, tag.value);
+        for (int pass = 0; pass < 3; ++pass) {
+            auto replaced = ReplaceAllTextWithin(result, marker, tag.value, maxBytes);
+            if (!replaced)
+                throw ExpansionTooLarge("The Mojo tag " + marker + " makes the text larger than "
+                                        + std::to_string(maxBytes / (1024 * 1024))
+                                        + " MB; nothing was expanded.");
+            result = std::move(*replaced);
+        }
     }
     return result;
 }

@@ -5,8 +5,10 @@
 #include "util/system.h"
 #include "util/text.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -159,11 +161,12 @@ public:
                 continue;
             }
             m_environment.processEvents();
-            const std::string *content = fileContent(includeName(tag));
-            if (!content)
+            const Included &included = fileContent(includeName(tag));
+            if (included.missing)
                 continue; // a missing file removes its tag
-            if (m_bytes + content->size() > m_limits.bytes) {
-                result.append(tag);
+            const std::string *content = included.text ? &*included.text : nullptr;
+            if (!content || m_bytes + content->size() > m_limits.bytes) {
+                result.append(tag); // too large: left as written
                 continue;
             }
             ++m_count;
@@ -173,34 +176,46 @@ public:
     }
 
 private:
-    // The file's lines, each followed by CR LF, the whole trimmed; read once per
-    // expansion. Null when there is no such file.
-    const std::string *fileContent(const std::string &name) {
+    // A file to include: missing, too large to take (no text), or its lines,
+    // each followed by CR LF, the whole trimmed.
+    struct Included {
+        bool missing = false;
+        std::optional<std::string> text;
+    };
+
+    // Read once per expansion.
+    const Included &fileContent(const std::string &name) {
+        static const Included kMissing {true, std::nullopt};
         if (name.empty())
-            return nullptr;
+            return kMissing;
         std::error_code error;
         const std::string path = std::filesystem::absolute(name, error).lexically_normal().string();
         auto cached = m_files.find(path);
         if (cached == m_files.end())
-            cached = m_files.emplace(path, readInclude(path)).first;
-        return cached->second ? &*cached->second : nullptr;
+            cached = m_files.emplace(path, readInclude(path, m_limits.bytes)).first;
+        return cached->second;
     }
 
-    static std::optional<std::string> readInclude(const std::string &path) {
-        if (!FileExists(path))
-            return std::nullopt;
+    // A file larger than what an expansion may bring in is not read at all, and
+    // one that grows while it is read is read only up to that size.
+    static Included readInclude(const std::string &path, size_t maxBytes) {
+        struct stat info { };
+        if (!FileExists(path) || ::stat(path.c_str(), &info) != 0)
+            return {true, std::nullopt};
+        if (static_cast<uint64_t>(info.st_size) > maxBytes)
+            return {};
         const auto file = MappedFile::Open(path);
         if (!file)
-            return std::nullopt;
-        std::string_view bytes = file->Bytes();
+            return {true, std::nullopt};
+        std::string_view bytes = file->Bytes().substr(0, maxBytes);
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
             bytes.remove_prefix(3); // UTF-8 is assumed; its byte-order mark is no text
-        return Trimmed(JoinLines(TextLines(bytes)));
+        return {false, Trimmed(JoinLines(TextLines(bytes)))};
     }
 
     const MojoEnvironment &m_environment;
     const IncludeLimits &m_limits;
-    std::map<std::string, std::optional<std::string>> m_files;
+    std::map<std::string, Included> m_files;
     int m_count = 0;
     size_t m_bytes = 0;
 };

@@ -76,6 +76,9 @@ std::string ReplaceAllText(std::string_view text, std::string_view find,
                            std::string_view replacement);
 std::string ReplaceTextOpt(std::string_view text, std::string_view find,
                            std::string_view replacement, ReplaceFlags flags);
+// ReplaceAllText that gives up as soon as the result passes maxBytes: nothing then.
+std::optional<std::string> ReplaceAllTextWithin(std::string_view text, std::string_view find,
+                                                std::string_view replacement, size_t maxBytes);
 
 // Splits at every delimiter; an empty text leaves the list untouched; an empty
 // last piece is never added.

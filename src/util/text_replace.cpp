@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 // Case-insensitive replacement compares code points after Unicode upper-casing
 // (ICU's simple mapping, no language rules) and keeps every unmatched byte as it was.
@@ -65,9 +66,29 @@ struct Match {
     size_t length;
 };
 
+// The size of the result of replacing all, counted without building it.
 template<typename FindAt>
-std::string replaceWith(std::string_view text, std::string_view replacement, bool all,
-                        const FindAt &findAt) {
+size_t replacedSize(std::string_view text, std::string_view replacement, const FindAt &findAt) {
+    size_t size = text.size();
+    size_t from = 0;
+    while (from < text.size()) {
+        const auto [pos, length] = findAt(from);
+        if (length == 0)
+            break;
+        size = size - length + replacement.size();
+        from = pos + length;
+    }
+    return size;
+}
+
+// Nothing when the result would pass maxBytes; then nothing is built: only the
+// text is scanned, which is within the limit already.
+template<typename FindAt>
+std::optional<std::string> replaceWith(std::string_view text, std::string_view replacement,
+                                       bool all, const FindAt &findAt,
+                                       size_t maxBytes = std::string::npos) {
+    if (maxBytes != std::string::npos && replacedSize(text, replacement, findAt) > maxBytes)
+        return std::nullopt;
     std::string result;
     size_t copied = 0;
     bool replaced = false;
@@ -165,7 +186,14 @@ std::string ReplaceTextOpt(std::string_view text, std::string_view find,
     if (find.empty() || text.empty())
         return std::string(text);
     const Finder finder(text, find, HasFlag(flags, ReplaceFlags::IgnoreCase));
-    return replaceWith(text, replacement, HasFlag(flags, ReplaceFlags::ReplaceAll), finder);
+    return *replaceWith(text, replacement, HasFlag(flags, ReplaceFlags::ReplaceAll), finder);
+}
+
+std::optional<std::string> ReplaceAllTextWithin(std::string_view text, std::string_view find,
+                                                std::string_view replacement, size_t maxBytes) {
+    if (find.empty() || text.empty())
+        return text.size() > maxBytes ? std::nullopt : std::optional(std::string(text));
+    return replaceWith(text, replacement, true, Finder(text, find, true), maxBytes);
 }
 
 std::string ReplaceAllText(std::string_view text, std::string_view find,

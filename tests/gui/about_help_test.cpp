@@ -19,7 +19,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 using namespace fern;
 
@@ -89,6 +96,7 @@ private slots:
     void checksAgainstTheServer_data();
     void checksAgainstTheServer();
     void aServerThatNeverAnswersEndsAtTheTimeLimitWithoutAFreeze();
+    void anEndlessBodyIsCutAtTheCapAndItsConnectionClosed();
     void withoutAnUpdateHostNothingIsFetched();
     void helpShowsPicturesAndFollowsLocalLinks();
 };
@@ -161,6 +169,78 @@ void AboutHelpTest::aServerThatNeverAnswersEndsAtTheTimeLimitWithoutAFreeze() {
         delete second;
     }
     QTest::qWait(100); // nothing may arrive for the dialog that is gone
+}
+
+// A server on its own thread that sends an endless body as fast as the loopback
+// takes it, and counts what it could send before the client closed.
+class EndlessServer {
+public:
+    EndlessServer() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listener, 4);
+        socklen_t size = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~EndlessServer() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+    std::string Host() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    // Bytes sent before the client closed; set once it has.
+    std::atomic<long long> sent {-1};
+
+private:
+    void serve() {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char request[4096];
+        [[maybe_unused]] const ssize_t got = ::recv(client, request, sizeof request, 0);
+        const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+        const std::string chunk(1 << 16, 'x');
+        long long total = 0;
+        // At most 8 GB: a client that never closes fails the test, not the machine.
+        while (total < (8LL << 30)) {
+            const ssize_t n = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            total += n;
+        }
+        sent = total;
+        ::close(client);
+    }
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void AboutHelpTest::anEndlessBodyIsCutAtTheCapAndItsConnectionClosed() {
+    EndlessServer server;
+    test::FakeDesktop desktop;
+    About about(desktop, {server.Host(), "", ""}, {});
+    TfrmDLGAbout dialog(about);
+    // A busy user-interface thread: the network must not be read meanwhile
+    // faster than the body is taken.
+    QTimer busy;
+    connect(&busy, &QTimer::timeout, [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    busy.start(150);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!about.UpdatesPage().checking, 20000);
+    busy.stop();
+    QCOMPARE(desktop.warnings.size(), size_t(1));
+    QVERIFY(about.UpdatesPage().releaseNotes.find("larger") != std::string::npos);
+    // The connection closed at once: the server got no further than the cap and
+    // what the sockets' buffers hold.
+    QTRY_VERIFY_WITH_TIMEOUT(server.sent >= 0, 10000);
+    QVERIFY2(server.sent < 64LL * 1024 * 1024, qPrintable(QString::number(server.sent)));
 }
 
 void AboutHelpTest::withoutAnUpdateHostNothingIsFetched() {

@@ -191,6 +191,24 @@ TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
     EXPECT_EQ(missing.error, "no entry has the title or GUID \"Nobody\"");
 }
 
+TEST_F(ScriptCommandsTest, ATagThatGrowsWithoutEndIsRefusedNamingIt) {
+    std::string bomb = "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=Boom\r\nGUID={A}\r\n"
+                       "ClipCount=1\r\nClipLine0=#a#\r\n[MojoTags]\r\nCount=1\r\n1=a\r\n"
+                       "[Mojo_a]\r\nCount=1\r\n1=";
+    for (int i = 0; i < 500; ++i)
+        bomb += "#a# ";
+    bomb += "\r\n";
+    openLibrary(bomb, "");
+    desktop.clipboard = "before";
+    const auto copied = main.HandleRequest({"--copy", "Boom"});
+    EXPECT_EQ(copied.result.status, kExitMissing);
+    EXPECT_NE(copied.result.error.find("#a#"), std::string::npos) << copied.result.error;
+    EXPECT_EQ(desktop.clipboard, "before");
+    const ScriptResult expanded = RunWithoutInstance(request({"--expand"}, "#a#"));
+    EXPECT_EQ(expanded.status, kExitMissing);
+    EXPECT_NE(expanded.error.find("#a#"), std::string::npos) << expanded.error;
+}
+
 TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
     main.FormCreate({});
     const int entries = main.Entries().CountInUse();

@@ -41,6 +41,23 @@ TEST(CustomMojoTagsTest, ListOrderDecidesNestedExpansion) {
     EXPECT_EQ(ExpandCustomMojoTags("#a#", bThenA), "A#b#\n");
 }
 
+TEST(CustomMojoTagsTest, ATagThatHoldsItselfManyTimesStopsAtTheLimit) {
+    // Each pass multiplies the text: 3.6 KB would become 1.3 GB in three passes.
+    std::string value;
+    for (int i = 0; i < 120; ++i)
+        value += "#bomb# ";
+    value += std::string(2800, 'x');
+    const auto tags = storedTags({{"ok", {"fine"}}, {"bomb", {value}}});
+    try {
+        ExpandCustomMojoTags("#ok# #bomb#", tags, 1024 * 1024);
+        FAIL() << "the expansion passed its limit";
+    } catch (const ExpansionTooLarge &error) {
+        EXPECT_NE(std::string(error.what()).find("#bomb#"), std::string::npos) << error.what();
+    }
+    // Under the limit the same tag expands as always.
+    EXPECT_EQ(ExpandCustomMojoTags("#ok#", tags, 1024 * 1024), "fine\n");
+}
+
 TEST(CustomMojoTagsTest, NoTagsNoChange) {
     EXPECT_EQ(ExpandCustomMojoTags("#sig#", ReadCustomMojoTags(IniStore::FromBytes(""))), "#sig#");
 }

@@ -162,6 +162,20 @@ TEST_F(MojoExpanderTest, InclusionStopsAtTheByteLimit) {
               std::string(100, 'b') + "|" + std::string(100, 'b') + "|#INCLUDE=big.txt#");
 }
 
+TEST_F(MojoExpanderTest, AFileLargerThanTheLimitIsNeverRead) {
+    // Two gigabytes that take no room on the disk: reading them would take minutes.
+    const std::string sparse = dir.file("sparse.txt");
+    WriteWholeFile(sparse, "");
+    std::filesystem::resize_file(sparse, uint64_t(2) << 30);
+    WriteWholeFile(dir.file("small.txt"), "small");
+    IncludeLimits limits;
+    limits.bytes = 1000;
+    WriteWholeFile(dir.file("edge.txt"), std::string(1001, 'e'));
+    EXPECT_EQ(expand("#INCLUDE=sparse.txt#|#INCLUDE=edge.txt#|#INCLUDE=small.txt#", limits),
+              "#INCLUDE=sparse.txt#|#INCLUDE=edge.txt#|small");
+    EXPECT_EQ(expand("#INCLUDE=sparse.txt#"), "#INCLUDE=sparse.txt#");
+}
+
 TEST_F(MojoExpanderTest, UnreadableIncludeRaisesAnError) {
     ASSERT_EQ(::mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
     EXPECT_THROW(expand("#INCLUDE=pipe.txt#"), IoError);

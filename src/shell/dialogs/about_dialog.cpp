@@ -58,14 +58,23 @@ void DescriptorFetch::Start(const std::string &address, int timeLimitMillisecond
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
     m_reply = m_network->get(request);
+    // The network is read only as fast as the body is taken here, so a server
+    // that sends without end cannot fill the memory between two readings.
+    m_reply->setReadBufferSize(kReadChunk);
     // One limit for the whole fetch, redirects included.
     QTimer::singleShot(timeLimitMilliseconds, m_reply, [this, timeLimitMilliseconds] {
         fail(QString("No answer within %1 seconds.").arg(timeLimitMilliseconds / 1000.0));
     });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        m_body += m_reply->readAll();
+    const QString tooLarge = "The answer is larger than an update descriptor can be.";
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this, tooLarge] {
+        if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxBytes)
+            fail(tooLarge);
+    });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this, tooLarge] {
+        // Counted as it arrives: no more than the cap is ever kept.
+        m_body += m_reply->read(kMaxBytes + 1 - m_body.size());
         if (m_body.size() > kMaxBytes)
-            fail("The answer is larger than an update descriptor can be.");
+            fail(tooLarge);
     });
     connect(m_reply, &QNetworkReply::finished, this, &DescriptorFetch::finish);
 }
@@ -91,8 +100,10 @@ void DescriptorFetch::finish() {
             QString("The server answered %1 %2.")
                 .arg(status)
                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+    else if (m_body += reply->read(kMaxBytes + 1 - m_body.size()); m_body.size() > kMaxBytes)
+        emit Failed("The answer is larger than an update descriptor can be.");
     else
-        emit Succeeded(m_body + reply->readAll());
+        emit Succeeded(m_body);
 }
 
 TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseconds)

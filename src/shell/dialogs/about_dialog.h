@@ -29,6 +29,7 @@ class DescriptorFetch : public QObject {
 public:
     static constexpr int kTimeLimitMilliseconds = 15000;
     static constexpr qint64 kMaxBytes = 1024 * 1024;
+    static constexpr qint64 kReadChunk = 64 * 1024;
 
     explicit DescriptorFetch(QObject *parent = nullptr);
     ~DescriptorFetch() override;
