@@ -189,6 +189,10 @@ ScriptResult ScriptCommands::addEntry(const CommandRequest &request) {
     // A new category joins the list, so the entry shows under it in the menus.
     AddTextIfNew(m_.lists.Categories, category);
     m_.document.AutoSaveStep();
+    // Answered only once the entry is on disk: in the journal of changes, or else
+    // in the library itself.
+    if (m_.settings.AutoSave && !m_.document.ChangesAreDurable())
+        m_.document.WaitForSave();
     ScriptResult result;
     result.output = ScriptResult::Output::Entries;
     result.entries.push_back(EntryRowOf(m_.document.Entries(), slot));

@@ -7,6 +7,8 @@
 #include "library/ini_store.h"
 #include "library/library_file.h"
 #include "library/recent_files.h"
+#include "util/atomic_file.h"
+#include "util/date_time.h"
 #include "util/io_error.h"
 #include "util/paths.h"
 #include "util/product.h"
@@ -28,16 +30,20 @@ LibraryDocument::~LibraryDocument() {
         m_pending->done.wait();
 }
 
-bool LibraryDocument::LoadLibraryFile(const std::string &name) {
+bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *problem) {
     finishPendingSave();
+    auto report = [&](const std::string &text) {
+        if (problem)
+            *problem = text;
+        else
+            m_prompts.ShowWarning(kProductName, text);
+        return false;
+    };
     // Relative names would break once the current folder moves (file inclusion
     // sets it to the library's folder), so library names are kept as full paths.
     const std::string fileName = FullPath(name);
-    if (!FileExists(fileName)) {
-        m_prompts.ShowWarning(kProductName,
-                              ExtractFileName(fileName) + "\n\rThat file doesn't exist!");
-        return false;
-    }
+    if (!FileExists(fileName))
+        return report(ExtractFileName(fileName) + "\n\rThat file doesn't exist!");
     // The file is read into a table of its own before anything changes: a file
     // that cannot be read leaves the current library loaded and current, so no
     // later save can overwrite it with nothing.
@@ -49,8 +55,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
         // The engines' first use then needs no second read of a large file.
         m_lists.Remember(store);
     } catch (const IoError &error) {
-        m_prompts.ShowWarning(kProductName, error.what());
-        return false;
+        return report(error.what());
     }
 
     // From here to the swap nothing waits for the user, so a tick or a handover
@@ -62,6 +67,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name) {
     // from the table: the next save writes it even if nothing else changes.
     m_forceWrite = result.layout == LibraryReadResult::Layout::Older || result.guidsReplaced > 0;
     makeCurrent(fileName);
+    takeUpJournal();
 
     addRecentFile();
     if (result.leftOut > 0) {
@@ -89,7 +95,13 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         // Sections of slots unchanged since the file was written from this table
         // are in the file as they are, as long as nobody else changed it.
         const bool sameFile = fileAsSaved(fileName);
+        if (!sameFile)
+            keepOtherVersion(fileName);
         IniStore store(fileName);
+        // A file that holds no library (a text another program wrote there) is
+        // not a library to add entries to, and is not replaced either.
+        if (const auto reason = WhyNotALibrary(store.SourceBytes()))
+            throw IoError(fileName, *reason + "; it was not overwritten");
         for (const std::string &guid : sectionsToErase())
             store.EraseSection(guid);
         WriteLibrary(store, *m_entries, sameFile ? m_savedGeneration : 0);
@@ -99,8 +111,58 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         m_forceWrite = false;
         markSaved(fileName, store.WrittenIdentity());
     }
+    // Every change is in the file now: the journal of this file starts empty.
+    if (!m_journal.IsOpen())
+        m_journal.Open(fileName);
+    m_journal.SavedUpTo(m_entries->Generation());
     // After the write, so that a library created by this save is listed too.
     addRecentFile();
+}
+
+void LibraryDocument::keepOtherVersion(const std::string &fileName) {
+    // Another program (a second login, a sync engine) changed the file since this
+    // program last read or wrote it: its version is kept beside the library
+    // before this table goes over it, and the user is told where.
+    if (fileName != m_savedFile || !m_savedIdentity || !FileExists(fileName)
+        || FileIdentity::Of(fileName) == m_savedIdentity)
+        return;
+    const std::string copy = OtherVersionName(fileName, std::chrono::system_clock::now());
+    AtomicFile::Copy(fileName, copy);
+    m_prompts.PostWarning("changed elsewhere", kProductName,
+                          "Another program changed " + ExtractFileName(fileName)
+                              + " since fernNest last read it.\n\rIts version was kept as "
+                              + copy + "; fernNest saved its own library in the file.");
+}
+
+void LibraryDocument::takeUpJournal() {
+    m_journal.Close();
+    if (m_fileName.empty() || !m_journal.Open(m_fileName))
+        return;
+    // Changes belong to the library they were made in: they are applied to it
+    // once it is loaded, or to the empty table of one whose file was never made,
+    // never to an empty table standing in for a file that could not be read.
+    if (m_fileName != m_savedFile && FileExists(m_fileName))
+        return;
+    const int recovered = m_journal.Replay(*m_entries, m_deletedGuids);
+    if (recovered == 0)
+        return;
+    m_notifier.ShowAlertNotifier(kProductName,
+                                 FormatThousands(recovered)
+                                     + " changes made before fernNest last ended were recovered.");
+    try {
+        AutoSaveStep();
+    } catch (const IoError &error) {
+        m_prompts.PostWarning("save", kProductName, error.what());
+    }
+}
+
+bool LibraryDocument::ChangesAreDurable() const {
+    return m_journal.IsOpen() && m_settings.AutoSave;
+}
+
+void LibraryDocument::WaitForSave() {
+    if (!finishPendingSave())
+        SaveLibraryFile(m_fileName);
 }
 
 void LibraryDocument::ResetLibrary(const std::string &fileName) {
@@ -109,6 +171,7 @@ void LibraryDocument::ResetLibrary(const std::string &fileName) {
     m_deletedGuids.clear();
     m_fileName = fileName;
     m_notifier.UpdateTrayHint(fileName);
+    takeUpJournal();
 }
 
 int LibraryDocument::FindFreeSlot() const {
@@ -121,13 +184,28 @@ bool LibraryDocument::IsNewClipText(std::string_view text) const {
 
 void LibraryDocument::EditEntry(int slot, FunctionRef<void(ClipEntry &)> change) {
     change(m_entries->Edit(slot));
+    if (journaling())
+        m_journal.RecordEntry((*m_entries)[slot], m_entries->Generation());
+}
+
+bool LibraryDocument::journaling() {
+    // Only changes that a save will write are kept: with auto-save off the user
+    // decides when the library is saved.
+    if (!m_settings.AutoSave || m_fileName.empty())
+        return false;
+    if (!m_journal.IsOpen())
+        m_journal.Open(m_fileName);
+    return m_journal.IsOpen();
 }
 
 void LibraryDocument::DeleteEntry(int slot) {
     const ClipEntry &entry = (*m_entries)[slot];
-    if (!TrimView(entry.GUID()).empty())
-        m_deletedGuids.emplace_back(entry.GUID());
+    const std::string guid(entry.GUID());
+    if (!TrimView(guid).empty())
+        m_deletedGuids.push_back(guid);
     m_entries->Edit(slot).Empty();
+    if (journaling() && !TrimView(guid).empty())
+        m_journal.RecordDeletion(guid, m_entries->Generation());
 }
 
 bool LibraryDocument::Modified() const {
@@ -142,8 +220,18 @@ void LibraryDocument::AutoSaveStep() {
 void LibraryDocument::SaveIfModified() {
     finishPendingSave();
     // A library whose file was never created is not saved here.
-    if (m_settings.AutoSave && Modified() && FileExists(m_fileName))
+    if (m_settings.AutoSave && Modified() && FileExists(m_fileName)) {
+        refuseUnreadFile(FullPath(m_fileName));
         SaveLibraryFile(m_fileName);
+    }
+}
+
+void LibraryDocument::refuseUnreadFile(const std::string &fileName) const {
+    // A library that exists but could not be loaded (unreadable, no library, cut
+    // short) stands behind an empty table: no save on its own goes over it.
+    if (fileName != m_savedFile && FileExists(fileName))
+        throw IoError(fileName, "fernNest could not read this library, so it does not save over "
+                                "it; it was not overwritten (Save As keeps the changes elsewhere)");
 }
 
 void LibraryDocument::SaveCaught() {
@@ -196,6 +284,7 @@ bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
 void LibraryDocument::saveInBackground() {
     finishPendingSave();
     const std::string fileName = FullPath(m_fileName);
+    refuseUnreadFile(fileName);
     if (!fileAsSaved(fileName)) {
         // New, changed by someone else or in need of a rewrite: written whole, now.
         SaveLibraryFile(fileName);
@@ -210,8 +299,13 @@ void LibraryDocument::saveInBackground() {
     pending.deletedGuids = std::move(m_deletedGuids);
     m_deletedGuids.clear();
     pending.done = std::async(std::launch::async,
-                              [fileName, erase = std::move(erase),
+                              [fileName, erase = std::move(erase), expected = m_savedIdentity,
                                snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
+                                  // Another program's change since the last read is
+                                  // not written over here: the whole save does that,
+                                  // keeping the other version.
+                                  if (FileIdentity::Of(fileName) != expected)
+                                      throw ChangedElsewhere();
                                   IniStore store(fileName);
                                   for (const std::string &guid : erase)
                                       store.EraseSection(guid);
@@ -228,29 +322,36 @@ void LibraryDocument::CollectFinishedSave() {
         || m_pending->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     try {
-        finishPendingSave();
+        if (!finishPendingSave())
+            saveInBackground(); // now as a whole save, which keeps the other version
     } catch (const std::exception &error) {
         m_prompts.PostWarning("save", kProductName, error.what());
     }
 }
 
-void LibraryDocument::finishPendingSave() {
+bool LibraryDocument::finishPendingSave() {
     if (!m_pending)
-        return;
+        return true;
     PendingSave pending = std::move(*m_pending);
     m_pending.reset();
-    takeIn(pending);
+    return takeIn(pending);
 }
 
-void LibraryDocument::takeIn(PendingSave &pending) {
+bool LibraryDocument::takeIn(PendingSave &pending) {
     PendingSave::Written written;
-    try {
-        written = pending.done.get();
-    } catch (...) {
-        // Nothing was written: the deleted sections are still to go, and every
-        // change since the last good save is still to be written.
+    // Nothing was written when the save failed: the deleted sections are still to
+    // go, and every change since the last good save is still to be written.
+    auto keepPending = [&] {
         m_deletedGuids.insert(m_deletedGuids.end(), pending.deletedGuids.begin(),
                               pending.deletedGuids.end());
+    };
+    try {
+        written = pending.done.get();
+    } catch (const ChangedElsewhere &) {
+        keepPending();
+        return false;
+    } catch (...) {
+        keepPending();
         throw;
     }
     m_savedFile = pending.fileName;
@@ -258,6 +359,9 @@ void LibraryDocument::takeIn(PendingSave &pending) {
     m_savedIdentity = written.identity;
     if (written.identity)
         m_lists.Adopt(pending.fileName, *written.identity, std::move(written.lists));
+    if (pending.fileName == m_fileName)
+        m_journal.SavedUpTo(pending.generation);
+    return true;
 }
 
 StringList LibraryDocument::sectionsToErase() const {

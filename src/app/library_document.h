@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library_lists_cache.h"
+#include "library/change_journal.h"
 #include "util/file_identity.h"
 #include "util/function_ref.h"
 #include "util/text.h"
@@ -48,7 +49,8 @@ public:
 
     // Replaces the table with the file's entries and makes it current. A missing,
     // unreadable or foreign file is reported and changes nothing; false then.
-    bool LoadLibraryFile(const std::string &fileName);
+    // Given a place for it, the report goes there instead of to the user.
+    bool LoadLibraryFile(const std::string &fileName, std::string *problem = nullptr);
     // Writes the table into the file and makes it current. Raises IoError.
     void SaveLibraryFile(const std::string &fileName);
     // Empties the table and names the current file (the empty name for none).
@@ -77,6 +79,11 @@ public:
     void SaveCaught();
     // Takes in a save that ended on its thread; a failure is posted. For each tick.
     void CollectFinishedSave();
+    // Whether a change of an entry is on disk when EditEntry or DeleteEntry
+    // returns (kept in the journal of changes), before its save has completed.
+    bool ChangesAreDurable() const;
+    // Waits for a save under way; raises its IoError.
+    void WaitForSave();
     // The auto-save timer's: when AutoSave is on, the library has a name and
     // something changed.
     void tmrAutoSaveTimer();
@@ -111,8 +118,20 @@ private:
     // from this table; otherwise (a full write) at once.
     void saveInBackground();
     // Waits for a save under way and takes in its result; raises its IoError.
-    void finishPendingSave();
-    void takeIn(PendingSave &pending);
+    // False when it wrote nothing because another program had changed the file.
+    bool finishPendingSave();
+    bool takeIn(PendingSave &pending);
+    // Raised on the saving thread when the file is not as this program left it.
+    struct ChangedElsewhere { };
+    // Keeps the version another program left in the file, beside it, and says so.
+    void keepOtherVersion(const std::string &fileName);
+    // Raises IoError when the file exists but was not read or written by this
+    // document: what automatic saves must not go over.
+    void refuseUnreadFile(const std::string &fileName) const;
+    // Opens the journal of the current file and applies what it holds.
+    void takeUpJournal();
+    // Whether changes go into the journal now.
+    bool journaling();
     StringList sectionsToErase() const;
     bool fileAsSaved(const std::string &fileName) const;
     void makeCurrent(const std::string &fileName);
@@ -135,6 +154,7 @@ private:
     // GUIDs of entries deleted since the last save, whose sections go then.
     std::vector<std::string> m_deletedGuids;
     std::optional<PendingSave> m_pending;
+    ChangeJournal m_journal;
 };
 
 } // namespace fern

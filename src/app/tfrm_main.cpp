@@ -71,14 +71,13 @@ void TfrmMain::FormCreate(const StringList &parameters) {
         m_desktop.ShowWarning(kProductName, error.what());
     }
 
-    // The last library is the current one even when its file does not exist yet:
-    // the first entry added creates it.
-    m_document.ResetLibrary(m_settings.LastFile);
-    bool loaded = false;
-    if (!parameters.empty())
-        loaded = m_document.LoadLibraryFile(parameters.front());
-    if (!loaded && FileExists(m_document.FileName()))
-        m_document.LoadLibraryFile(m_document.FileName());
+    bool loaded = !parameters.empty() && m_document.LoadLibraryFile(parameters.front());
+    if (!loaded && FileExists(m_settings.LastFile))
+        loaded = m_document.LoadLibraryFile(m_settings.LastFile);
+    // Otherwise the last library is the current one all the same: the first
+    // entry added creates its file.
+    if (!loaded)
+        m_document.ResetLibrary(m_settings.LastFile);
     m_notifier.UpdateTrayHint(FileExists(m_document.FileName()) ? m_document.FileName()
                                                                 : "Untitled");
 }
@@ -116,10 +115,17 @@ void TfrmMain::WriteConfigFile() {
 }
 
 void TfrmMain::sysUniqueOtherInstance(const StringList &parameters) {
-    // Each load replaces the one before; a missing file is reported and skipped.
+    // Each load replaces the one before; what cannot be loaded is skipped, and
+    // told in one warning however many files it was.
     runCommand([this, parameters] {
-        for (const std::string &parameter : parameters)
-            m_document.LoadLibraryFile(parameter);
+        std::string problems;
+        for (const std::string &parameter : parameters) {
+            std::string problem;
+            if (!m_document.LoadLibraryFile(parameter, &problem))
+                problems += (problems.empty() ? "" : "\n\r\n\r") + problem;
+        }
+        if (!problems.empty())
+            m_desktop.ShowWarning(kProductName, problems);
     });
 }
 

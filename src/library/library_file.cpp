@@ -5,9 +5,11 @@
 #include "library/ini_store.h"
 #include "util/case_index.h"
 #include "util/io_error.h"
+#include "util/paths.h"
 #include "util/system.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -275,6 +277,32 @@ bool toWrite(const EntryTable &table, int slot, uint64_t writtenAt) {
 }
 
 } // namespace
+
+std::string OtherVersionName(const std::string &libraryFile, TimePoint when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local {};
+    ::localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    const std::string extension = ExtractFileExt(libraryFile);
+    return libraryFile.substr(0, libraryFile.size() - extension.size()) + " (changed elsewhere "
+        + stamp + ")" + extension;
+}
+
+std::string EntrySectionText(const ClipEntry &entry) {
+    IniStore store = IniStore::FromBytes("");
+    EntryWriter write(store);
+    write(entry);
+    return store.ToBytes();
+}
+
+bool ReadEntrySection(const IniStore &store, std::string_view guid, ClipEntry &entry) {
+    EntrySection section;
+    if (!section.Read(store, guid) || !section.Title() || section.Title()->empty())
+        return false;
+    section.FillSlot(entry, section.Type(1), guid);
+    return true;
+}
 
 void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt) {
     WriteCountedList(store, kContents, guidsInUse(table));

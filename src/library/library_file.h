@@ -6,6 +6,7 @@
 // numbers its sections "Contents_0" to "Contents_99999" after the slots.
 
 #include "library/clip_entry.h"
+#include "util/date_time.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -54,6 +55,16 @@ void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt =
 // What a write needs of the table, copied so that another thread can write it
 // while the table goes on changing: the GUIDs in slot order and the entries
 // changed since the generation at which the file was written.
+// Where the version another program left in a library is kept: beside it, as
+// "NAME (changed elsewhere YYYY-MM-DD HH.MM.SS).EXT", with the local time.
+std::string OtherVersionName(const std::string &libraryFile, TimePoint when);
+
+// One entry's section alone, as the library file holds it.
+std::string EntrySectionText(const ClipEntry &entry);
+// Fills the entry from its section (named by its GUID) in the store; false when
+// the section is missing or names no entry.
+bool ReadEntrySection(const IniStore &store, std::string_view guid, ClipEntry &entry);
+
 struct LibrarySnapshot {
     StringList guids;
     std::vector<ClipEntry> changed;

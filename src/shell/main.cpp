@@ -165,6 +165,8 @@ int main(int argc, char **argv) {
     }
     fern::TrayShell shell(parameters, std::move(instance));
     shell.Start();
+    if (shell.Ended())
+        return 0;
     if (!place.problem.empty())
         shell.Warn(place.problem
                    + (socket.empty() ? " A second start of fernNest will not find "

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 
+#include <cstdio>
 #include <exception>
 
 namespace fern {
@@ -60,6 +61,10 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
         m_uniqueNotifier->setEnabled(false);
         connect(m_uniqueNotifier, &QSocketNotifier::activated, this, &TrayShell::pollHandOvers);
     }
+    connect(&m_endSignals, &EndSignals::received, this, &TrayShell::endSession);
+    // A session manager asks before the login ends; the program may be killed
+    // soon after, so what is pending is written now.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TrayShell::saveForSessionEnd);
     m_answerTimer.setInterval(kHandOverRepollMilliseconds);
     connect(&m_answerTimer, &QTimer::timeout, this, &TrayShell::sendAnswers);
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
@@ -69,8 +74,15 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
 TrayShell::~TrayShell() = default;
 
 void TrayShell::Start() {
-    guard([this] { m_main.FormCreate(m_parameters); });
+    // The channel is served from the start: a warning of the start-up load (a
+    // library that cannot be read) must not keep scripts and second starts out.
+    if (m_uniqueNotifier)
+        m_uniqueNotifier->setEnabled(true);
+    // The icon too, so the program is seen to run while a large library loads.
     showTrayIcon();
+    guard([this] { m_main.FormCreate(m_parameters); });
+    if (m_ended)
+        return; // a signal ended it during start-up
     if (!m_sysTray.isVisible()) {
         m_trayRetry.start();
         // After the event loop has started, so the clipboard is watched meanwhile.
@@ -82,8 +94,6 @@ void TrayShell::Start() {
     }
     m_tmrClip.start();
     followAutoSaveInterval();
-    if (m_uniqueNotifier)
-        m_uniqueNotifier->setEnabled(true);
 }
 
 void TrayShell::pollHandOvers() {
@@ -175,6 +185,28 @@ void TrayShell::chosen(const MenuItem &item) {
         return;
     }
     guard([this, &item] { m_main.RunMenuCommand(item); });
+}
+
+void TrayShell::saveForSessionEnd() {
+    try {
+        m_main.FormClose();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "fernNest: %s\n", error.what());
+    }
+}
+
+void TrayShell::endSession() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    saveForSessionEnd();
+    m_tmrClip.stop();
+    m_tmrAutoSave.stop();
+    if (m_uniqueNotifier)
+        m_uniqueNotifier->setEnabled(false);
+    m_sysTray.hide();
+    // Every loop ends, a dialog's too; quit() would wait for the main loop.
+    QCoreApplication::exit(0);
 }
 
 void TrayShell::exitProgram() {

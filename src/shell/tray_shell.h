@@ -2,6 +2,7 @@
 
 #include "app/single_instance.h"
 #include "app/tfrm_main.h"
+#include "shell/end_signals.h"
 #include "shell/menu_renderer.h"
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
@@ -27,6 +28,9 @@ public:
 
     // Runs start-up and starts the timers.
     void Start();
+    // Whether a signal ended the program already (during start-up, before the
+    // event loop ran): there is nothing left to run then.
+    bool Ended() const { return m_ended; }
     // A warning that does not wait, for what start-up found wrong outside the core.
     void Warn(const std::string &message);
 
@@ -38,6 +42,10 @@ private:
     void popMainPopup();
     void chosen(const MenuItem &item);
     void exitProgram();
+    // The session ends or a signal ends the program: what is pending is written
+    // without a question, as nobody may be there to answer.
+    void endSession();
+    void saveForSessionEnd();
     void showTrayIcon();
     // Keeps the auto-save timer at the interval the options hold now.
     void followAutoSaveInterval();
@@ -60,6 +68,8 @@ private:
     void sendAnswers();
     QTimer m_answerTimer;
     QTimer m_trayRetry;
+    EndSignals m_endSignals;
+    bool m_ended = false;
 };
 
 } // namespace fern

@@ -52,6 +52,14 @@ std::string xdgBase(const char *variable, const char *fallbackUnderHome) {
     return home.empty() ? std::string() : home + "/" + fallbackUnderHome;
 }
 
+} // namespace
+
+std::string GetStateFolder() {
+    return xdgBase("XDG_STATE_HOME", ".local/state") + "/fernNest/";
+}
+
+namespace {
+
 // A folder of user-dirs.dirs ("XDG_DOCUMENTS_DIR" ...), as xdg-user-dir finds it:
 // unset gives the home folder, or "~/Desktop" for the desktop.
 std::string xdgUserDir(std::string_view key) {

@@ -31,6 +31,10 @@ std::string GetMachineName();
 // has no counterpart gives a single separator.
 std::string GetShellFolder(std::string_view name);
 
+// The program's folder for state kept between runs: $XDG_STATE_HOME, else
+// ~/.local/state, then "fernNest", followed by one separator.
+std::string GetStateFolder();
+
 // Starts a program without waiting for it and without a shell: each line of the
 // parameter text is one argument. The show mode (0 minimised, 1 maximised,
 // 2 hidden, else default) is a wish the window system may ignore. Raises IoError

@@ -416,6 +416,44 @@ else
 fi
 exit_program
 
+# --- Run 8c: what a script was told is kept survives the end of the program
+# by a signal (logout) right after the answer; a warning at start-up does not
+# keep scripts and second starts out.
+setup_run durable
+library="$HOME/durable.fernNest"
+printf '[Contents]\r\nCount=0\r\n' >"$library"
+printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\nNotify=0\r\n' "$library" >"$config"
+start_program
+kept=0
+for n in 1 2 3 4 5 6 7 8; do
+    echo "durable $n" | "$program" --add "Durable $n" >/dev/null || fail "--add $n ended with $?"
+done
+kill -TERM "$program_pid"
+wait_for 100 program_ended || fail "the program did not end on SIGTERM"
+wait "$program_pid" 2>/dev/null
+for n in 1 2 3 4 5 6 7 8; do
+    "$program" --list | grep -q "^Durable $n" && kept=$((kept + 1))
+done
+[ $kept -eq 8 ] && pass "8 of 8 acknowledged adds survived SIGTERM right after the answer" \
+    || fail "$kept of 8 acknowledged adds survived SIGTERM right after the answer"
+printf '\xff\xfe[\0C\0' >"$library"
+start_program
+if wait_for 100 menus_open 1; then # the warning is a top-level window of the program
+    if timeout 10 "$program" --list >/dev/null; then
+        pass "--list was answered while the start-up warning was open"
+    else
+        fail "--list was not answered while the start-up warning was open"
+    fi
+    timeout 10 "$program" "$HOME/other.fernNest" && pass "a second start handed over during the start-up warning" \
+        || fail "a second start was not taken during the start-up warning"
+else
+    fail "no start-up warning for a UTF-16 library"
+fi
+kill -TERM "$program_pid"
+wait_for 100 program_ended || fail "the program did not end on SIGTERM during a warning"
+[ "$(head -c 2 "$library" | od -An -tx1 | tr -d ' ')" = "fffe" ] && pass "the UTF-16 file was left as it was" \
+    || fail "the UTF-16 file was changed"
+
 # --- Run 9: the Tools dialogs and the help open from the tray menu; their
 # pictures are what the help shows (scripts/help-pictures.sh keeps them current).
 setup_run tools

@@ -172,6 +172,21 @@ TEST_F(TfrmMainTest, ByteOrderMarksOfAnEditorAreSkippedWhateverTheirNumber) {
     EXPECT_EQ(ReadWholeFile(path).substr(0, 10), "[Contents]");
 }
 
+TEST_F(TfrmMainTest, ManyFilesThatCannotBeLoadedMakeOneWarning) {
+    const std::string good = library("good.fernNest");
+    main.FormCreate({});
+    StringList handed;
+    for (int i = 0; i < 200; ++i)
+        handed.push_back(home.file("missing" + std::to_string(i) + ".fernNest"));
+    handed.push_back(good);
+    desktop.warnings.clear();
+    main.sysUniqueOtherInstance(handed);
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_NE(desktop.warnings[0].message.find("missing0.fernNest"), std::string::npos);
+    EXPECT_NE(desktop.warnings[0].message.find("missing199.fernNest"), std::string::npos);
+    EXPECT_EQ(main.LibraryFileName(), good); // what could be loaded was
+}
+
 TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
     const std::string path = library("lib.fernNest");
     main.FormCreate({path});
