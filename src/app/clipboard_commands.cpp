@@ -8,19 +8,11 @@
 #include "monitor/history_ring.h"
 #include "util/product.h"
 #include "util/text.h"
+#include "util/url.h"
 
 #include <algorithm>
 
 namespace fern {
-bool IsLaunchableUrl(const std::string &url) {
-    bool web = false;
-    for (const std::string_view scheme : {"http://", "https://", "ftp://", "ftps://"})
-        web = web || SameText(std::string_view(url).substr(0, scheme.size()), scheme);
-    // One address as the collector cuts it: no blanks or control characters.
-    return web && url.size() > 8
-        && std::none_of(url.begin(), url.end(), [](char c) { return IsTrimmable(c); });
-}
-
 ClipboardCommands::ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor,
                                      Notifier &notifier, ProgramLauncher &launcher,
                                      std::function<void()> about)

@@ -33,9 +33,4 @@ private:
     std::function<void()> m_about;
 };
 
-// Whether an address is a web or ftp address, the only kind Launch URL opens:
-// the URL list also gathers "file:" and other schemes, and a crafted copy must
-// not get a local file or a scheme handler opened.
-bool IsLaunchableUrl(const std::string &url);
-
 } // namespace fern

@@ -15,6 +15,7 @@
 #include "util/paths.h"
 #include "util/product.h"
 #include "util/system.h"
+#include "dialogs/text_file_choice.h"
 #include "util/text_file.h"
 
 namespace fern {
@@ -54,10 +55,6 @@ int EntryCommands::stillFree(int slot, const char *warning) {
 
 bool EntryCommands::inUse(int slot) const {
     return slot >= 0 && slot < EntryTable::kSlotCount && m_.document.Entries()[slot].InUse();
-}
-
-std::string EntryCommands::expandedText(int slot) {
-    return m_.expansion.Expand(m_.document.Entries()[slot].Clip().Text());
 }
 
 void EntryCommands::actContentsAddCurrentExecute() {
@@ -203,7 +200,7 @@ void EntryCommands::mnuDeleteItemClick(int slot) {
 void EntryCommands::mnuCopyToItemClick(int slot) {
     if (!inUse(slot))
         return;
-    const std::string text = Trimmed(expandedText(slot));
+    const std::string text = Trimmed(m_.expansion.EntryText(slot).value_or(""));
     m_.monitor.SetClipboardUnrecorded(text);
     m_.notifier.ShowNotifier(
         kProductName, "Clipboard assigned to [" + std::string(m_.document.Entries()[slot].Title()) + "]");
@@ -213,21 +210,14 @@ void EntryCommands::mnuExportToItemClick(int slot) {
     if (!inUse(slot))
         return;
     const std::string title(m_.document.Entries()[slot].Title());
-    const auto chosen
-        = m_.desktop.ChooseFileToSave({"Export [" + title + "] to file...",
-                                       EnterLastFolder(m_.settings), "Plain Text File|*.txt;*.lst",
-                                       ".txt"});
-    if (!chosen || !inUse(slot))
+    const auto chosen = SaveTextFileAs(
+        m_.desktop,
+        {"Export [" + title + "] to file...", EnterLastFolder(m_.settings),
+         "Plain Text File|*.txt;*.lst", ".txt"},
+        [&] { return ExportedEntryText(m_.expansion, slot); });
+    if (!chosen)
         return;
     RememberFolderOf(m_.settings, *chosen);
-    // Every line, the last included, ends with the platform's line break.
-    const std::string text = JoinLines(TextLines(expandedText(slot)));
-    try {
-        WriteTextFile(*chosen, text);
-    } catch (const IoError &error) {
-        m_.desktop.ShowWarning(kProductName, error.what());
-        return;
-    }
     m_.notifier.ShowNotifier(kProductName,
                              "Entry [" + title + "]\nExported to : \n" + ExtractFileName(*chosen));
 }

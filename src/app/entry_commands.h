@@ -47,8 +47,6 @@ private:
     // The slot taken before the editor opened, or another free one when the
     // clipboard poll filled it meanwhile; -1 (after a warning) when none is left.
     int stillFree(int slot, const char *warning);
-    // The entry's text as one string, expanded.
-    std::string expandedText(int slot);
     bool inUse(int slot) const;
 
     Parts m_;

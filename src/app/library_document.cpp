@@ -14,6 +14,7 @@
 #include "util/product.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 namespace fern {
@@ -62,6 +63,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
     // arriving in a dialog never meets a half-loaded library.
     m_entries = std::move(fresh);
     m_deletedGuids.clear();
+    m_saveAgain = false;
     markSaved(fileName);
     // A file in the older layout, or with GUIDs that had to be replaced, differs
     // from the table: the next save writes it even if nothing else changes.
@@ -112,6 +114,7 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         markSaved(fileName, store.WrittenIdentity());
     }
     // Every change is in the file now: the journal of this file starts empty.
+    m_saveAgain = false;
     if (!m_journal.IsOpen())
         m_journal.Open(fileName);
     m_journal.SavedUpTo(m_entries->Generation());
@@ -161,14 +164,18 @@ bool LibraryDocument::ChangesAreDurable() const {
 }
 
 void LibraryDocument::WaitForSave() {
-    if (!finishPendingSave())
-        SaveLibraryFile(m_fileName);
+    if (!finishPendingSave() || std::exchange(m_saveAgain, false)) {
+        saveInBackground();
+        if (!finishPendingSave())
+            SaveLibraryFile(m_fileName);
+    }
 }
 
 void LibraryDocument::ResetLibrary(const std::string &fileName) {
     finishPendingSave();
     m_entries->Reset();
     m_deletedGuids.clear();
+    m_saveAgain = false;
     m_fileName = fileName;
     m_notifier.UpdateTrayHint(fileName);
     takeUpJournal();
@@ -282,6 +289,15 @@ bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
 }
 
 void LibraryDocument::saveInBackground() {
+    // While one save is under way the next waits for it, without holding the
+    // caller: the changes are in the journal, and the save after it takes them
+    // all at once. Without the journal the caller waits (WaitForSave).
+    if (m_pending && m_pending->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready
+        && m_journal.IsOpen()) {
+        m_saveAgain = true;
+        return;
+    }
+    m_saveAgain = false;
     finishPendingSave();
     const std::string fileName = FullPath(m_fileName);
     refuseUnreadFile(fileName);
@@ -322,8 +338,10 @@ void LibraryDocument::CollectFinishedSave() {
         || m_pending->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     try {
-        if (!finishPendingSave())
-            saveInBackground(); // now as a whole save, which keeps the other version
+        // A failed save (another program changed the file) goes again as a whole
+        // save, which keeps the other version.
+        if (!finishPendingSave() || std::exchange(m_saveAgain, false))
+            saveInBackground();
     } catch (const std::exception &error) {
         m_prompts.PostWarning("save", kProductName, error.what());
     }

@@ -154,6 +154,7 @@ private:
     // GUIDs of entries deleted since the last save, whose sections go then.
     std::vector<std::string> m_deletedGuids;
     std::optional<PendingSave> m_pending;
+    bool m_saveAgain = false; // changes made while a save was under way wait for it
     ChangeJournal m_journal;
 };
 

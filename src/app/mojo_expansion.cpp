@@ -2,6 +2,7 @@
 
 #include "app/library_document.h"
 #include "dialogs/event_loop.h"
+#include "library/entry_table.h"
 #include "mojo/outgoing_text.h"
 
 namespace fern {
@@ -19,6 +20,20 @@ std::string MojoExpansion::Expand(const std::string &text) {
     // read the library's lists again.
     const CustomMojoTags tags = m_document.CurrentLists().mojoTags;
     return ExpandOutgoingText(text, environment, tags);
+}
+
+std::optional<std::string> ExportedEntryText(MojoExpansion &expansion, int slot) {
+    const auto text = expansion.EntryText(slot);
+    if (!text)
+        return std::nullopt;
+    return JoinLines(TextLines(*text));
+}
+
+std::optional<std::string> MojoExpansion::EntryText(int slot) {
+    const EntryTable &entries = m_document.Entries();
+    if (slot < 0 || slot >= EntryTable::kSlotCount || !entries[slot].InUse())
+        return std::nullopt;
+    return Expand(entries[slot].Clip().Text());
 }
 
 } // namespace fern

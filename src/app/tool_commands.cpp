@@ -72,15 +72,9 @@ void ToolCommands::actToolsSearchExecute() {
     m_.desktop.RunDialog(results);
 }
 
-std::optional<std::string> ToolCommands::expandedText(int slot) {
-    // The list is a snapshot; the entry may have gone since.
-    if (slot < 0 || slot >= EntryTable::kSlotCount || !m_.document.Entries()[slot].InUse())
-        return std::nullopt;
-    return m_.expansion.Expand(m_.document.Entries()[slot].Clip().Text());
-}
-
 void ToolCommands::copyFound(int slot, const std::string &title) {
-    const auto text = expandedText(slot);
+    // The list is a snapshot; the entry may have gone since.
+    const auto text = m_.expansion.EntryText(slot);
     if (!text)
         return;
     // Not trimmed: the copy is the entry's text with its final line break.
@@ -89,12 +83,10 @@ void ToolCommands::copyFound(int slot, const std::string &title) {
 }
 
 void ToolCommands::exportFound(int slot, const std::string &title) {
-    const auto text = expandedText(slot);
-    if (!text)
+    if (!m_.expansion.EntryText(slot))
         return;
-    // Every line, the last included, ends with the platform's line break.
     if (SaveTextFileAs(m_.desktop, {"Export contents to...", "", "Plain Text Files|*.txt;*.lst"},
-                       JoinLines(TextLines(*text))))
+                       [&] { return ExportedEntryText(m_.expansion, slot); }))
         m_.notifier.ShowNotifier(kProductName, title + "\n\r - Exported to File.");
 }
 

@@ -48,9 +48,6 @@ private:
     // The result list's commands on the entry of a slot, read when used.
     void copyFound(int slot, const std::string &title);
     void exportFound(int slot, const std::string &title);
-    // The entry's text, expanded; nothing when the slot was emptied meanwhile.
-    std::optional<std::string> expandedText(int slot);
-
     // Hands an address to the system's handler, on the launcher's thread.
     void open(const std::string &address);
 

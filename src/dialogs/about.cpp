@@ -4,6 +4,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "util/system.h"
+#include "util/url.h"
 
 namespace fern {
 namespace {
@@ -12,11 +13,6 @@ constexpr const char *kDescriptorPath = "/files/fernNest.orreryUDF";
 constexpr const char *kNoHost
     = "No update server is set, so nothing was looked up on the internet. An administrator can "
       "name one as \"UpdateHost\" in the \"Options\" section of the configuration file.";
-
-bool startsWithIgnoringCase(const std::string &text, std::string_view prefix) {
-    return AsciiUpperCase(std::string_view(text).substr(0, prefix.size()))
-        == AsciiUpperCase(prefix);
-}
 
 } // namespace
 
@@ -69,7 +65,7 @@ std::optional<std::string> About::DescriptorAddress() const {
         return std::nullopt;
     while (!host.empty() && host.back() == '/')
         host.pop_back();
-    if (startsWithIgnoringCase(host, "http://") || startsWithIgnoringCase(host, "https://"))
+    if (IsWebAddress(host))
         return host + kDescriptorPath;
     return "https://" + host + kDescriptorPath;
 }
@@ -106,15 +102,10 @@ void About::NoUpdateHost() {
     m_updates.releaseNotes = kNoHost;
 }
 
-bool About::IsWebAddress(const std::string &address) {
-    const std::string trimmed = Trimmed(address);
-    return startsWithIgnoringCase(trimmed, "http://")
-        || startsWithIgnoringCase(trimmed, "https://");
-}
-
 void About::openWebAddress(const std::string &address) {
-    if (IsWebAddress(address) && m_open)
-        m_open(Trimmed(address));
+    const std::string trimmed = Trimmed(address);
+    if (IsWebAddress(trimmed) && m_open)
+        m_open(trimmed);
 }
 
 std::string About::FeedbackAddress(const std::string &subject, const std::string &message) const {

@@ -81,7 +81,6 @@ public:
 
     // Only web addresses are opened: the descriptor comes from the network, and
     // a local program's path in it must not be run.
-    static bool IsWebAddress(const std::string &address);
 
 private:
     void openWebAddress(const std::string &address);

@@ -1,6 +1,7 @@
 #include "dialogs/help_viewer.h"
 
 #include "util/paths.h"
+#include "util/url.h"
 #include "util/system.h"
 
 #include <filesystem>
@@ -37,19 +38,6 @@ std::optional<std::string> FindHelpIndex(const StringList &folders) {
     return std::nullopt;
 }
 
-bool IsExternalLink(const std::string &href) {
-    std::string lower = href;
-    for (char &c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    for (const char *scheme : {"http:", "https:", "ftp:", "mailto:"}) {
-        if (lower.find(scheme) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 std::string ResolveAgainst(const std::string &documentPath, const std::string &href) {
     std::string file = href.substr(0, href.find('#'));
     if (file.starts_with("file://"))
@@ -67,7 +55,7 @@ HelpViewer::HelpViewer(std::string caption, std::string document,
     , m_open(std::move(open)) { }
 
 std::optional<std::string> HelpViewer::htmViewerHotClick(const std::string &href) {
-    if (IsExternalLink(href)) {
+    if (IsExternalLink(TrimView(href))) {
         if (m_open)
             m_open(Trimmed(href));
         return std::nullopt;

@@ -20,9 +20,6 @@ StringList HelpFolders(const std::string &programFolder);
 // Help/index.html in the first of the folders that holds one.
 std::optional<std::string> FindHelpIndex(const StringList &folders);
 
-// Whether a link is for the system's handlers: a web, ftp or mail address
-// anywhere in it, in any letter case.
-bool IsExternalLink(const std::string &href);
 // A link or picture address as a file: a full path as it is, anything else
 // against the page's folder; a fragment ("#part") is not part of the file.
 std::string ResolveAgainst(const std::string &documentPath, const std::string &href);

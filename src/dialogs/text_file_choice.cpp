@@ -22,13 +22,22 @@ std::optional<std::string> ChooseTextFile(Prompts &prompts, const FileChoice &ch
 
 std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
                                           const std::string &text) {
+    return SaveTextFileAs(prompts, std::move(choice),
+                          [&text]() -> std::optional<std::string> { return text; });
+}
+
+std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
+                                          FunctionRef<std::optional<std::string>()> text) {
     if (choice.defaultExtension.empty())
         choice.defaultExtension = ".txt";
     const auto chosen = prompts.ChooseFileToSave(choice);
     if (!chosen)
         return std::nullopt;
+    const std::optional<std::string> bytes = text();
+    if (!bytes)
+        return std::nullopt;
     try {
-        WriteTextFile(*chosen, text);
+        WriteTextFile(*chosen, *bytes);
     } catch (const IoError &error) {
         prompts.ShowWarning(kProductName, error.what());
         return std::nullopt;

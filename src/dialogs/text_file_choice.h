@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/function_ref.h"
+
 #include <optional>
 #include <string>
 
@@ -18,5 +20,9 @@ std::optional<std::string> ChooseTextFile(Prompts &prompts, const FileChoice &ch
 // names.
 std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
                                           const std::string &text);
+// The same with the text made once the file is chosen (the dialog lets the poll
+// run, which may change what is exported); nothing is written when it gives none.
+std::optional<std::string> SaveTextFileAs(Prompts &prompts, FileChoice choice,
+                                          FunctionRef<std::optional<std::string>()> text);
 
 } // namespace fern

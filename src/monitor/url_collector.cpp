@@ -1,12 +1,12 @@
 #include "monitor/url_collector.h"
 
 #include "util/text.h"
+#include "util/url.h"
 
 namespace fern {
 
 std::string ExtractUrl(std::string_view text) {
-    static constexpr std::string_view prefixes[]
-        = {"HTTP:", "HTTPS:", "FTP:", "FTPS:", "MAILTO:", "STEAM:", "FILE:"};
+    const auto &prefixes = kCollectedUrlPrefixes;
     bool found = false;
     for (const std::string_view prefix : prefixes)
         found = found || ContainsText(text, prefix);

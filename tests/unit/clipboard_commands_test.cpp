@@ -81,25 +81,6 @@ TEST_F(ClipboardCommandsTest, UrlItemIsCopiedUntrimmedAndNotRecorded) {
     EXPECT_EQ(main.History().HistoryIndex(), -1);
 }
 
-TEST(LaunchableUrlTest, OnlyWebAndFtpAddresses) {
-    const struct {
-        const char *url;
-        bool launchable;
-    } cases[] = {{"http://example.org/a", true},
-                 {"HTTPS://example.org", true},
-                 {"ftp://host/file", true},
-                 {"file:///etc/passwd", false},
-                 {"mailto:a@b.c", false},
-                 {"steam://run/1", false},
-                 {"http://", false},
-                 {"http://a.org/x y", false},
-                 {"javascript:alert(1)", false},
-                 {"/usr/bin/xterm", false},
-                 {"", false}};
-    for (const auto &c : cases)
-        EXPECT_EQ(IsLaunchableUrl(c.url), c.launchable) << c.url;
-}
-
 TEST_F(ClipboardCommandsTest, LaunchRefusesALocalFile) {
     main.Run(MenuCommand::URLLaunchItem, "file:///etc/passwd");
     ASSERT_EQ(desktop.warnings.size(), 1u);
