@@ -71,29 +71,38 @@ struct State {
     }
 };
 
-uint64_t upperWord(const char *p, size_t n) {
+// Little-endian words of up to eight bytes, each byte passed through the mapping.
+template<typename Map> uint64_t word(const char *p, size_t n, Map map) {
     uint64_t word = 0;
     for (size_t i = 0; i < n; ++i)
-        word |= static_cast<uint64_t>(static_cast<unsigned char>(AsciiUpperChar(p[i]))) << (8 * i);
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(map(p[i]))) << (8 * i);
     return word;
 }
 
-} // namespace
-
-uint64_t CaseInsensitiveHash(std::string_view text) {
-    const Key &key = processKey();
-    State s {key.k0 ^ 0x736f6d6570736575ull, key.k1 ^ 0x646f72616e646f6dull,
-             key.k0 ^ 0x6c7967656e657261ull, key.k1 ^ 0x7465646279746573ull};
+template<typename Map> uint64_t sipHash13(uint64_t k0, uint64_t k1, std::string_view text, Map map) {
+    State s {k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
+             k1 ^ 0x7465646279746573ull};
     const size_t whole = text.size() & ~size_t(7);
     for (size_t i = 0; i < whole; i += 8)
-        s.absorb(upperWord(text.data() + i, 8));
-    s.absorb(upperWord(text.data() + whole, text.size() - whole)
+        s.absorb(word(text.data() + i, 8, map));
+    s.absorb(word(text.data() + whole, text.size() - whole, map)
              | (static_cast<uint64_t>(text.size() & 0xff) << 56));
     s.v2 ^= 0xff;
     s.round();
     s.round();
     s.round();
     return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+} // namespace
+
+uint64_t CaseInsensitiveHash(std::string_view text) {
+    const Key &key = processKey();
+    return sipHash13(key.k0, key.k1, text, AsciiUpperChar);
+}
+
+uint64_t SipHash13(uint64_t k0, uint64_t k1, std::string_view bytes) {
+    return sipHash13(k0, k1, bytes, [](char c) { return c; });
 }
 
 } // namespace fern

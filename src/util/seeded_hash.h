@@ -13,4 +13,7 @@ namespace fern {
 
 uint64_t CaseInsensitiveHash(std::string_view text);
 
+// SipHash-1-3 of the bytes under the key, as published: the core of the above.
+uint64_t SipHash13(uint64_t k0, uint64_t k1, std::string_view bytes);
+
 } // namespace fern

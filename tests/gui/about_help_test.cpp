@@ -42,6 +42,7 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedByClient; });
             }
         });
     }
@@ -50,6 +51,7 @@ public:
     Mode mode = Mode::Descriptor;
     QByteArray descriptor;
     int requests = 0;
+    int closedByClient = 0; // connections the other side closed
 
 private:
     void answer(QTcpSocket *socket) {
@@ -160,15 +162,19 @@ void AboutHelpTest::aServerThatNeverAnswersEndsAtTheTimeLimitWithoutAFreeze() {
     QCOMPARE(desktop.warnings.size(), size_t(1));
     QVERIFY(about.UpdatesPage().releaseNotes.find("No answer") != std::string::npos);
 
-    // Closing the dialog during a check cancels it.
+    // Closing the dialog during a check cancels it: its connection closes, and
+    // nothing arrives for the dialog that is gone.
+    const int closedBefore = server.closedByClient;
     {
         About again(desktop, {server.Host(), "", ""}, {});
         auto *second = new TfrmDLGAbout(again, nullptr, 60000);
         second->show();
         QVERIFY(again.UpdatesPage().checking);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests == 2, 10000);
         delete second;
     }
-    QTest::qWait(100); // nothing may arrive for the dialog that is gone
+    QTRY_VERIFY_WITH_TIMEOUT(server.closedByClient > closedBefore, 10000);
+    QCOMPARE(desktop.warnings.size(), size_t(1));
 }
 
 // A server on its own thread that sends an endless body as fast as the loopback

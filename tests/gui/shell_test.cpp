@@ -7,6 +7,7 @@
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/icons.h"
+#include "shell/menu_list.h"
 #include "shell/menu_renderer.h"
 #include "shell/qt_desktop.h"
 #include "tray/tray_menu.h"
@@ -27,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +53,7 @@ private slots:
     void inputReturnsTheTextOnlyOnOk();
     void menuRendersTheModel();
     void longRunsBecomeAScrollingList();
+    void menuListModelKeepsTheItemModelRules();
     void aLongListFitsTheScreen();
     void messageTextsOnScreen();
     void everyPictureIsThere();
@@ -184,6 +187,21 @@ void ShellTest::menuRendersTheModel() {
 
     renderer.Render(menu, root); // a new opening replaces everything
     QCOMPARE(menu.actions().size(), 4);
+}
+
+void ShellTest::menuListModelKeepsTheItemModelRules() {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < 30; ++i) {
+        MenuItem item;
+        item.caption = "Entry " + std::to_string(i);
+        item.enabled = i % 3 != 0;
+        items.push_back(item);
+    }
+    MenuListModel model(items);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 30);
+    QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEnabled));
+    QVERIFY(model.flags(model.index(1)) & Qt::ItemIsEnabled);
 }
 
 void ShellTest::longRunsBecomeAScrollingList() {

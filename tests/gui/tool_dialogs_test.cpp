@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <functional>
@@ -56,6 +57,7 @@ class ToolDialogsTest : public QObject {
 private slots:
     void searchQueryWritesBackOnlyOnOk();
     void searchResultsListManyRowsSortedByIdAsText();
+    void searchResultsModelKeepsTheItemModelRules();
     void settingsPagesFollowTheTreeAndBindTheirControls();
     void mojoEditorSwitchesThroughItsModel();
     void autoChangeManagerAddsSelectsAndSorts();
@@ -115,6 +117,21 @@ void ToolDialogsTest::searchResultsListManyRowsSortedByIdAsText() {
     list->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
     QCOMPARE(list->model()->index(0, 1).data().toString(), QString("title 0"));
     QCOMPARE(results.SortColumn(), int(SearchResults::Title));
+}
+
+void ToolDialogsTest::searchResultsModelKeepsTheItemModelRules() {
+    std::vector<SearchResults::Row> rows;
+    for (int slot = 0; slot < 40; ++slot)
+        rows.push_back({slot, std::to_string(slot), "title " + std::to_string(slot % 7),
+                        slot % 2 ? "Work" : "", "tag"});
+    SearchResults results("results", std::move(rows), {}, {});
+    SearchResultsModel model(results);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        model.sort(column, Qt::AscendingOrder);
+        model.sort(column, Qt::DescendingOrder);
+    }
+    QCOMPARE(model.rowCount(), 40);
 }
 
 void ToolDialogsTest::settingsPagesFollowTheTreeAndBindTheirControls() {

@@ -5,6 +5,7 @@
 #include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
 #include "library/entry_table.h"
+#include "program_test.h"
 #include "test_support.h"
 #include "util/io_error.h"
 
@@ -32,31 +33,26 @@ std::string libraryText(int entries) {
     return text + "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
 }
 
-struct Program {
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
-};
+using test::Program;
 
-class BackgroundSaveTest : public testing::Test {
+class BackgroundSaveTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
-                       "[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\n");
+        writeConfiguration("[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\n");
         WriteWholeFile(library, libraryText(50));
-        program.main.FormCreate({library});
+        main.FormCreate({library});
     }
     void edit(int slot, const std::string &title) {
-        program.desktop.Users<EntryEditor>().push_back([title](EntryEditor &editor) {
+        desktop.Users<EntryEditor>().push_back([title](EntryEditor &editor) {
             editor.title = title;
             editor.text = "changed " + title;
             return int(mrOK);
         });
-        program.main.Run(MenuCommand::EditItem, slot);
+        main.Run(MenuCommand::EditItem, slot);
     }
     // The file as a fresh start of the program reads it, once the saves are done.
     std::unique_ptr<Program> reloaded() {
-        program.main.SaveLibraryAtClose();
+        main.SaveLibraryAtClose();
         auto fresh = std::make_unique<Program>();
         fresh->main.FormCreate({library});
         return fresh;
@@ -75,21 +71,17 @@ protected:
         EXPECT_EQ(entries(a), entries(b));
     }
 
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
     std::string library = home.file("lib.fernNest");
-    Program program;
 };
 
 TEST_F(BackgroundSaveTest, ChangedSectionsWrittenAloneMakeTheWholeTable) {
     edit(3, "three");
     edit(40, "forty");
-    program.desktop.answers = {mrYes};
-    program.main.Run(MenuCommand::DeleteItem, 7);
+    desktop.answers = {mrYes};
+    main.Run(MenuCommand::DeleteItem, 7);
     edit(3, "three again"); // a second change while the first save may be under way
     const auto fresh = reloaded();
-    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+    expectSameEntries(main.Entries(), fresh->main.Entries());
     const std::string file = ReadWholeFile(library);
     EXPECT_EQ(file.find("[{G7}]"), std::string::npos);
     EXPECT_NE(file.find("[Mojo_sig]"), std::string::npos); // the rest of the file stays
@@ -108,12 +100,12 @@ TEST_F(BackgroundSaveTest, AFileChangedByAnotherProgramIsWrittenWhole) {
     WriteWholeFile(library, text);
     edit(2, "two");
     const auto fresh = reloaded();
-    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+    expectSameEntries(main.Entries(), fresh->main.Entries());
 }
 
 TEST_F(BackgroundSaveTest, ExitWaitsForASaveUnderWay) {
     edit(5, "five");
-    ASSERT_TRUE(program.main.actApplicationExitExecute());
+    ASSERT_TRUE(main.actApplicationExitExecute());
     EXPECT_NE(ReadWholeFile(library).find("Title=five"), std::string::npos); // no waiting here
 }
 
@@ -121,15 +113,15 @@ TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangesAreWrittenLater) {
     {
         // A full disk, as far as this process can tell.
         test::ScopedFileSizeLimit full(1000);
-        program.desktop.answers = {mrYes};
-        program.main.Run(MenuCommand::DeleteItem, 8);
+        desktop.answers = {mrYes};
+        main.Run(MenuCommand::DeleteItem, 8);
         // Waits for the save under way, whose failure reaches the caller.
-        EXPECT_THROW(program.main.SaveLibraryAtClose(), IoError);
+        EXPECT_THROW(main.SaveLibraryAtClose(), IoError);
     }
-    EXPECT_TRUE(program.main.Modified());
+    EXPECT_TRUE(main.Modified());
     edit(9, "nine");
     const auto fresh = reloaded();
-    expectSameEntries(program.main.Entries(), fresh->main.Entries());
+    expectSameEntries(main.Entries(), fresh->main.Entries());
     EXPECT_EQ(ReadWholeFile(library).find("[{G8}]"), std::string::npos);
 }
 
@@ -139,12 +131,12 @@ TEST_F(BackgroundSaveTest, AFailureFoundByATickIsPosted) {
         edit(6, "six");
         // The tick takes in the save once it has ended.
         ASSERT_TRUE(test::WaitForFile(library, [&](const std::string &) {
-            program.main.tmrClipTimer();
-            return !program.desktop.warnings.empty();
+            main.tmrClipTimer();
+            return !desktop.warnings.empty();
         }));
     }
-    EXPECT_EQ(program.desktop.warnings[0].kind, "save");
-    EXPECT_NE(program.desktop.warnings[0].message.find(library), std::string::npos);
+    EXPECT_EQ(desktop.warnings[0].kind, "save");
+    EXPECT_NE(desktop.warnings[0].message.find(library), std::string::npos);
 }
 
 } // namespace

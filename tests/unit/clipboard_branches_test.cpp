@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 #include "fake_desktop.h"
+#include "program_test.h"
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
@@ -17,44 +18,23 @@ using test::TempDir;
 using test::WriteWholeFile;
 
 // The program started on a library file, with the options of a test.
-class BranchesTest : public testing::Test {
+class BranchesTest : public test::ProgramTest {
 protected:
     // The options, and lists as whole sections of the configuration file.
     void start(const std::string &options, const std::string &library = "[Contents]\r\nCount=0\r\n",
                const std::string &lists = "") {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), "[Options]\r\n" + options + lists);
+        writeConfiguration("[Options]\r\n" + options + lists);
+        libraryFile = home.file("lib.fernNest");
         WriteWholeFile(libraryFile, library);
         main.FormCreate({libraryFile});
         desktop.balloons.clear();
         desktop.ClearLog();
-    }
-    void copy(const std::string &text) {
-        desktop.clipboard = text;
-        main.tmrClipTimer();
-    }
-    StringList titles() {
-        StringList result;
-        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
-            if (main.Entries()[i].InUse())
-                result.emplace_back(main.Entries()[i].Title());
-        }
-        return result;
     }
     void writeRules(const StringList &items) {
         IniStore store(libraryFile);
         WriteCountedList(store, "AutoChange", items);
         store.Flush();
     }
-
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    std::string libraryFile = home.file("lib.fernNest");
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~BranchesTest() override { std::filesystem::current_path(cwd); }
 };
 
 constexpr const char *kOnlyUrls = "Notify=0\r\nCatcher=0\r\n";

@@ -1,5 +1,6 @@
 #include "app/tfrm_main.h"
 #include "fake_desktop.h"
+#include "program_test.h"
 #include "library/entry_table.h"
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
@@ -22,13 +23,12 @@ constexpr const char *kTagged
     = "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=A\r\n"
       "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
 
-class DocumentCommandsTest : public testing::Test {
+class DocumentCommandsTest : public test::ProgramTest {
 protected:
     void SetUp() override { start(""); }
     // Starts with these options and lists in the configuration file.
     void start(const std::string &configuration) {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"), configuration);
+        writeConfiguration(configuration);
         main.FormCreate({});
         desktop.balloons.clear();
         desktop.ClearLog();
@@ -43,14 +43,6 @@ protected:
         ReadCountedList(config, "MRU", list, "");
         return list;
     }
-
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~DocumentCommandsTest() override { std::filesystem::current_path(cwd); }
 };
 
 TEST_F(DocumentCommandsTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {

@@ -10,6 +10,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
+#include "program_test.h"
 #include "test_support.h"
 #include "util/lines.h"
 
@@ -40,35 +41,20 @@ std::string libraryText(int entries) {
     return text;
 }
 
-// A home of its own and a library there, named by the configuration.
-class DurabilityTest : public testing::Test {
+using test::Program;
+
+// A library in the home, named by the configuration; each test starts the
+// programs it needs.
+class DurabilityTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
-                       "[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\nLastFile="
+        writeConfiguration("[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\nLastFile="
                            + library + "\r\n");
     }
-    struct Program {
-        test::FakeDesktop desktop;
-        TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    };
     // As the channel hands it over.
     static ScriptResult add(TfrmMain &main, const std::string &title, const std::string &text) {
         return main.HandleRequest({"--add", title, "--input", text}).result;
     }
-    static int slotTitled(const TfrmMain &main, std::string_view title) {
-        for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
-            if (main.Entries()[slot].InUse() && main.Entries()[slot].Title() == title)
-                return slot;
-        }
-        return -1;
-    }
-
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    ScopedEnv stateEnv {"XDG_STATE_HOME", home.file("state")};
     std::string library = home.file("lib.fernNest");
 };
 
@@ -90,7 +76,11 @@ TEST_F(DurabilityTest, AnAcknowledgedAddSurvivesAKillBeforeItsSave) {
 
     Program restarted;
     restarted.main.FormCreate({});
-    const int slot = slotTitled(restarted.main, "Acknowledged");
+    int slot = -1;
+    for (int i = 0; i < EntryTable::kSlotCount && slot < 0; ++i) {
+        if (restarted.main.Entries()[i].Title() == "Acknowledged")
+            slot = i;
+    }
     ASSERT_GE(slot, 0);
     EXPECT_EQ(restarted.main.Entries()[slot].Clip().ToList(), StringList {"kept"});
     EXPECT_EQ(restarted.main.Entries().CountInUse(), 20001);

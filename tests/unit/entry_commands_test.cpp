@@ -1,6 +1,7 @@
 #include "app/tfrm_main.h"
 #include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
+#include "program_test.h"
 #include "library/entry_table.h"
 #include "library/ini_store.h"
 #include "test_support.h"
@@ -34,17 +35,11 @@ struct EditorInput {
     int result = mrOK;
 };
 
-class EntryCommandsTest : public testing::Test {
+class EntryCommandsTest : public test::ProgramTest {
 protected:
     void SetUp() override { start("AutoSave=1\r\nNotify=0\r\n"); }
     void start(const std::string &options, const char *library = kLibrary) {
-        std::filesystem::create_directories(home.file("config/Fern"));
-        libraryFile = home.file("lib.fernNest");
-        WriteWholeFile(libraryFile, library);
-        WriteWholeFile(home.file("config/Fern/fernNest.cfg"),
-                       "[Options]\r\nLastFile=" + libraryFile + "\r\n" + options
-                           + "[Categories]\r\nCount=2\r\n1=Home\r\n2=Work\r\n");
-        main.FormCreate({});
+        openLibrary(library, options + "[Categories]\r\nCount=2\r\n1=Home\r\n2=Work\r\n");
         desktop.balloons.clear();
         desktop.ClearLog();
     }
@@ -82,15 +77,7 @@ protected:
         });
     }
 
-    TempDir home;
-    ScopedEnv homeEnv {"HOME", home.path()};
-    ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
-    test::FakeDesktop desktop;
-    TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    std::string libraryFile;
     EditorInput opened;
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~EntryCommandsTest() override { std::filesystem::current_path(cwd); }
 };
 
 TEST_F(EntryCommandsTest, AddFromCurrentProposesTheClipboardAndAnnouncesTheProposal) {

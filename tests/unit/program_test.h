@@ -5,6 +5,7 @@
 // ticks derive from.
 
 #include "app/tfrm_main.h"
+#include "library/entry_table.h"
 #include "fake_desktop.h"
 #include "test_support.h"
 
@@ -12,11 +13,21 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace fern::test {
 
+// Another start of the program in the same home (a restart, a second login).
+struct Program {
+    FakeDesktop desktop;
+    TfrmMain main {desktop, DateTimeFormats("en_GB")};
+};
+
 class ProgramTest : public testing::Test {
 protected:
+    // File inclusion moves the current folder to the library's: it comes back.
+    ~ProgramTest() override { std::filesystem::current_path(m_cwd); }
+
     // A tick that finds the text on the clipboard.
     void copy(const std::string &text) {
         desktop.clipboard = text;
@@ -38,12 +49,33 @@ protected:
             main.FormCreate({});
     }
 
+    // The titles of the entries in slot order; the slot of the first with a title.
+    StringList titles() const {
+        StringList result;
+        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+            if (main.Entries()[i].InUse())
+                result.emplace_back(main.Entries()[i].Title());
+        }
+        return result;
+    }
+    int slotTitled(std::string_view title) const {
+        for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+            if (main.Entries()[i].InUse() && main.Entries()[i].Title() == title)
+                return i;
+        }
+        return -1;
+    }
+
     TempDir home;
     ScopedEnv homeEnv {"HOME", home.path()};
     ScopedEnv configEnv {"XDG_CONFIG_HOME", home.file("config")};
+    ScopedEnv stateEnv {"XDG_STATE_HOME", home.file("state")};
     FakeDesktop desktop;
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
     std::string libraryFile;
+
+private:
+    std::filesystem::path m_cwd = std::filesystem::current_path();
 };
 
 } // namespace fern::test

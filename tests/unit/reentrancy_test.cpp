@@ -128,6 +128,35 @@ TEST_F(ReentrancyTest, CommandDuringATickWaitsForTheTick) {
     EXPECT_EQ(main.LibraryFileName(), handed);
 }
 
+TEST_F(ReentrancyTest, TicksAndHandoversInsideAFileInclusion) {
+    // File inclusion is the one place the core lets the event loop run itself.
+    const std::string including = home.file("including.fernNest");
+    WriteWholeFile(home.file("part.txt"), "included part");
+    WriteWholeFile(including, "[Contents]\r\nCount=1\r\n1={I}\r\n[{I}]\r\nTitle=Inc\r\nGUID={I}\r\n"
+                              "ClipCount=1\r\nClipLine0=#INCLUDE=part.txt#\r\n");
+    const std::string handed = home.file("handed.fernNest");
+    WriteWholeFile(handed, libraryText(2, 2));
+    ASSERT_TRUE(main.LoadLibraryFile(including));
+    int yields = 0;
+    desktop.onProcessEvents = [&] {
+        if (yields++ > 0)
+            return;
+        copy("invoice 80 while including");
+        main.sysUniqueOtherInstance({handed});
+        // The handover waits for the command to end; the tick did not.
+        EXPECT_EQ(main.LibraryFileName(), including);
+        EXPECT_EQ(main.LastClipText(), "invoice 80 while including");
+    };
+    main.Run(MenuCommand::CopyToItem, 0);
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(desktop.clipboard, "included part");
+    EXPECT_EQ(main.LastClipText(), "included part"); // the next tick records nothing
+    EXPECT_EQ(main.LibraryFileName(), handed);
+    // The tick inside caught its text into the library it ran in.
+    EXPECT_TRUE(test::WaitForFile(including,
+                                  [&](const std::string &) { return listedEntries(including) == 2; }));
+}
+
 // Where the platform reports clipboard changes, a tick reads the clipboard only
 // after a report. Whoever else reads it first (the menu, a command) must not
 // make the next tick skip a change it has never looked at.

@@ -1,4 +1,5 @@
 #include "app/autostart.h"
+#include "dialogs/about.h"
 #include "dialogs/auto_change_manager.h"
 #include "dialogs/list_manager.h"
 #include "dialogs/mojo_tag_editor.h"
@@ -432,6 +433,41 @@ TEST(AutoChangeRuleTest, TextsTheStoredFormCannotHoldAreRefused) {
     }
     EXPECT_TRUE(manager.rows.empty());
     EXPECT_EQ(desktop.warnings.size(), 4u);
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+// --- Help and About ---------------------------------------------------------
+
+class HelpAboutCommandsTest : public test::ProgramTest { };
+
+TEST_F(HelpAboutCommandsTest, HelpThatIsNotInstalledIsSaidSo) {
+    openLibrary(kLibrary, "");
+    // Nothing installed beside the test program or in the data folder.
+    main.Run(MenuCommand::HelpContents);
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].message, "Help File Not Found, Check Installation!");
+}
+
+TEST_F(HelpAboutCommandsTest, AboutTakesTheUpdateSettingsOfTheConfiguration) {
+    openLibrary(kLibrary,
+                "UpdateHost=updates.example.org\r\nFeedbackEMail=team@example.org\r\n");
+    bool shown = false;
+    desktop.Users<About>().push_back([&shown](About &about) {
+        shown = true;
+        EXPECT_EQ(about.Caption(), "About fernNest " + FileVersion());
+        EXPECT_EQ(about.DescriptorAddress(),
+                  "https://updates.example.org/files/fernNest.orreryUDF");
+        EXPECT_EQ(about.FeedbackAddress("s", "m").substr(0, 23), "mailto:team@example.org");
+        return int(mrOK);
+    });
+    main.Run(MenuCommand::HelpAbout);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(desktop.warnings.empty());
 }
 
 } // namespace
