@@ -19,10 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 150 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || { export DISPLAY=":$n"; break; }
-done
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
 

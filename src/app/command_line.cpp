@@ -208,8 +208,9 @@ std::string UsageText() {
            "\n"
            "Output is UTF-8: one line per row, its fields separated by tabs (a tab, line\n"
            "break or backslash inside a field is written \\t, \\n, \\r or \\\\), or with\n"
-           "--json an array of objects. Exit status: 0 done, 1 no such entry or fernNest\n"
-           "is not running, 2 a usage error.\n";
+           "--json an array of objects. Exit status: 0 done; 1 not done (no such entry,\n"
+           "fernNest not running or not answering, the library unreadable or full);\n"
+           "2 a usage error or input that cannot be taken (over 16 MB, binary data).\n";
 }
 
 } // namespace fern

@@ -72,6 +72,8 @@ public:
 
     // Loads a library in its turn; false when the file could not be loaded.
     bool LoadLibraryFile(const std::string &fileName);
+    // Writes the library into the file and makes it current, without the copy of
+    // Save As: what the benchmarks measure.
     void SaveLibraryFile(const std::string &fileName);
 
     // A command from the command line, handed over by a second start. It runs at

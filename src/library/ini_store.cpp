@@ -162,13 +162,9 @@ void IniStore::DeleteKey(std::string_view section, std::string_view key) {
 
 void IniStore::CheckWhole() const {
     if (Damaged())
-        throw IoError(d->fileName, "another program changed the file while it was being read");
+        throw IoError(d->fileName, kChangedWhileRead);
 }
 
-namespace {
-constexpr const char *kChangedWhileRead
-    = "another program changed the file while it was being read; nothing was written";
-} // namespace
 
 void IniStore::Flush() {
     const bool write = d->changed && !d->fileName.empty();
@@ -194,7 +190,7 @@ void IniStore::Flush() {
     });
     // Zeros where another program cut the file short must not become the file.
     if (Damaged())
-        throw IoError(d->fileName, kChangedWhileRead);
+        throw IoError(d->fileName, std::string(kChangedWhileRead) + "; nothing was written");
     file.commit();
     d->written = file.Committed();
 }

@@ -208,8 +208,7 @@ private:
         if (!file)
             return {true, std::nullopt};
         std::string_view bytes = file->Bytes().substr(0, maxBytes);
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3); // UTF-8 is assumed; its byte-order mark is no text
+        bytes = SkipByteOrderMarks(bytes); // UTF-8 is assumed; its byte-order marks are no text
         return {false, Trimmed(JoinLines(TextLines(bytes)))};
     }
 

@@ -19,6 +19,10 @@ private:
     std::string m_reason;
 };
 
+// The reason when another program cut a file short while it was mapped.
+inline constexpr const char *kChangedWhileRead
+    = "another program changed the file while it was being read";
+
 // The reason text for the current errno.
 std::string ErrnoText(int error);
 

@@ -3,6 +3,7 @@
 #include "util/atomic_file.h"
 #include "util/io_error.h"
 #include "util/mapped_file.h"
+#include "util/text.h"
 
 #include <unicode/utf8.h>
 
@@ -28,20 +29,22 @@ std::string ReadTextFile(const std::string &fileName) {
     const auto file = MappedFile::Open(fileName);
     if (!file)
         throw IoError(fileName, "the file does not exist");
-    std::string_view bytes = file->Bytes();
+    std::string text = TextFileText(fileName, file->Bytes());
+    if (file->Damaged())
+        throw IoError(fileName, kChangedWhileRead);
+    return text;
+}
+
+std::string TextFileText(const std::string &fileName, std::string_view bytes) {
     if (bytes.size() > kMaxTextFileBytes)
         throw IoError(fileName,
                       "the file is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MB");
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    bytes = SkipByteOrderMarks(bytes);
     if (bytes.find('\0') != std::string_view::npos)
         throw IoError(fileName, "the file is not a text file");
     if (!isUtf8(bytes))
         throw IoError(fileName, "the file is not UTF-8 text");
-    std::string text(bytes);
-    if (file->Damaged())
-        throw IoError(fileName, "another program changed the file while it was being read");
-    return text;
+    return std::string(bytes);
 }
 
 void WriteTextFile(const std::string &fileName, std::string_view text) {

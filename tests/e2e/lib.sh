@@ -30,23 +30,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY="$display"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of its own: Xvfb takes a free number itself and says which once it
+# listens, so two runs started together never pick the same one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 children+=($!)
-wait_for 100 xdpyinfo || { echo "Xvfb did not start"; exit 1; }
+wait_for 100 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+wait_for 100 xdpyinfo || { echo "Xvfb did not answer on $DISPLAY"; exit 1; }
 
+# The tray host; one that does not come up (a loaded machine) is started again.
 start_tray() {
-    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-        --SetPartialStrut true --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
-    tray_pid=$!
-    children+=($tray_pid)
-    wait_for 300 xwininfo -name panel || fail "the tray host did not start"
+    for ((attempt = 1; attempt <= 3; attempt++)); do
+        trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+            --SetPartialStrut true --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
+        tray_pid=$!
+        children+=($tray_pid)
+        wait_for 150 xwininfo -name panel && return 0
+        kill "$tray_pid" 2>/dev/null
+    done
+    fail "the tray host did not start"
 }
 
 # A private environment for one run of the program: $1 names it.

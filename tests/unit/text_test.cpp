@@ -1,8 +1,12 @@
+#include "test_support.h"
+#include "util/io_error.h"
 #include "util/text.h"
+#include "util/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 namespace fern {
 namespace {
@@ -167,6 +171,52 @@ TEST(TextTest, AsciiCaseHelpersLeaveOtherBytesAlone) {
     EXPECT_EQ(FindText("a#b#", "#", 2), 3u);
     EXPECT_EQ(IndexOfText({"One", "Two"}, "two"), 1);
     EXPECT_EQ(IndexOfText({"One"}, "three"), -1);
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(TextFileTest, TakenInWithoutMarksOrRefusedWithAReason) {
+    const struct {
+        std::string bytes;
+        const char *text; // nullptr: refused
+    } cases[] = {
+        {"plain\r\ntext", "plain\r\ntext"},
+        {"\xEF\xBB\xBFmarked", "marked"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFsaved twice", "saved twice"},
+        {std::string("bin\0ary", 7), nullptr},
+        {"caf\xE9", nullptr},
+        {"cut \xC3", nullptr},
+    };
+    for (const auto &c : cases) {
+        if (c.text) {
+            EXPECT_EQ(TextFileText("t.txt", c.bytes), c.text);
+        } else {
+            EXPECT_THROW(TextFileText("t.txt", c.bytes), IoError) << c.bytes;
+        }
+    }
+}
+
+// Every input the fuzzer once broke: taken without marks or zero bytes, or refused.
+TEST(TextFileTest, FuzzerFindings) {
+    const std::filesystem::path folder = std::filesystem::path(FERNNEST_TEST_DATA) / "crashes";
+    int checked = 0;
+    for (const auto &file : std::filesystem::directory_iterator(folder)) {
+        if (!file.path().filename().string().starts_with("text_file-"))
+            continue;
+        const std::string bytes = test::ReadWholeFile(file.path().string());
+        try {
+            const std::string text = TextFileText("fuzzed.txt", bytes);
+            EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << file.path();
+            EXPECT_EQ(text.find('\0'), std::string::npos) << file.path();
+        } catch (const IoError &) {
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

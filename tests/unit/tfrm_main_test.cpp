@@ -137,7 +137,7 @@ TEST_F(TfrmMainTest, OlderLayoutIsSavedInTheCurrentOneKeepingEverythingElse) {
         "[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n");
     main.FormCreate({path});
     EXPECT_EQ(main.Entries()[4].Title(), "Empty text");
-    main.SaveLibraryFile(path);
+    main.Run(MenuCommand::FileSave);
 
     const IniStore saved(path);
     StringList contents;
@@ -165,7 +165,7 @@ TEST_F(TfrmMainTest, ByteOrderMarksOfAnEditorAreSkippedWhateverTheirNumber) {
     ASSERT_EQ(main.Entries().CountInUse(), 2);
     desktop.answers = {mrYes};
     main.Run(MenuCommand::DeleteItem, 1);
-    main.SaveLibraryFile(path);
+    main.Run(MenuCommand::FileSave);
     StringList contents;
     ReadCountedList(IniStore(path), "Contents", contents, "");
     EXPECT_EQ(contents, StringList {"{A}"});
@@ -190,10 +190,10 @@ TEST_F(TfrmMainTest, ManyFilesThatCannotBeLoadedMakeOneWarning) {
 TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
     const std::string path = library("lib.fernNest");
     main.FormCreate({path});
-    main.SaveLibraryFile(path);
+    main.Run(MenuCommand::FileSave);
     struct stat before { };
     ::stat(path.c_str(), &before);
-    main.SaveLibraryFile(path);
+    main.Run(MenuCommand::FileSave);
     struct stat after { };
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -202,7 +202,8 @@ TEST_F(TfrmMainTest, SavingAnUnchangedLibraryDoesNotRewriteIt) {
 TEST_F(TfrmMainTest, SaveUnderANewNameMakesItCurrentAndRecent) {
     main.FormCreate({library("a.fernNest")});
     const std::string copy = home.file("b.fernNest");
-    main.SaveLibraryFile(copy);
+    desktop.chosenFiles = {copy};
+    main.Run(MenuCommand::FileSaveAs);
     EXPECT_EQ(main.LibraryFileName(), copy);
     EXPECT_EQ(main.Settings().LastFile, copy);
     EXPECT_EQ(desktop.trayHint, "fernNest\nb.fernNest\nLeft Click for Menu");
