@@ -246,6 +246,7 @@ void AboutHelpTest::anEndlessBodyIsCutAtTheCapAndItsConnectionClosed() {
     // The connection closed at once: the server got no further than the cap and
     // what the sockets' buffers hold.
     QTRY_VERIFY_WITH_TIMEOUT(server.sent >= 0, 10000);
+    qInfo("the server sent %lld bytes before the fetch closed", server.sent.load());
     QVERIFY2(server.sent < 64LL * 1024 * 1024, qPrintable(QString::number(server.sent)));
 }
 

@@ -11,8 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -36,75 +34,6 @@ QLineEdit *readOnlyBox(const char *name, QWidget *parent) {
 }
 
 } // namespace
-
-DescriptorFetch::DescriptorFetch(QObject *parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) { }
-
-DescriptorFetch::~DescriptorFetch() {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
-
-void DescriptorFetch::Start(const std::string &address, int timeLimitMilliseconds) {
-    if (m_reply)
-        return;
-    m_body.clear();
-    m_failure.clear();
-    QNetworkRequest request(QUrl(fromUtf8(address)));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(10);
-    m_reply = m_network->get(request);
-    // The network is read only as fast as the body is taken here, so a server
-    // that sends without end cannot fill the memory between two readings.
-    m_reply->setReadBufferSize(kReadChunk);
-    // One limit for the whole fetch, redirects included.
-    QTimer::singleShot(timeLimitMilliseconds, m_reply, [this, timeLimitMilliseconds] {
-        fail(QString("No answer within %1 seconds.").arg(timeLimitMilliseconds / 1000.0));
-    });
-    const QString tooLarge = "The answer is larger than an update descriptor can be.";
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this, tooLarge] {
-        if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxBytes)
-            fail(tooLarge);
-    });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this, tooLarge] {
-        // Counted as it arrives: no more than the cap is ever kept.
-        m_body += m_reply->read(kMaxBytes + 1 - m_body.size());
-        if (m_body.size() > kMaxBytes)
-            fail(tooLarge);
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &DescriptorFetch::finish);
-}
-
-void DescriptorFetch::fail(const QString &reason) {
-    if (!m_reply || !m_failure.isEmpty())
-        return;
-    m_failure = reason;
-    m_reply->abort(); // finished follows
-}
-
-void DescriptorFetch::finish() {
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!m_failure.isEmpty())
-        emit Failed(m_failure);
-    else if (reply->error() != QNetworkReply::NoError)
-        emit Failed(reply->errorString());
-    else if (status != 200)
-        emit Failed(
-            QString("The server answered %1 %2.")
-                .arg(status)
-                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-    else if (m_body += reply->read(kMaxBytes + 1 - m_body.size()); m_body.size() > kMaxBytes)
-        emit Failed("The answer is larger than an update descriptor can be.");
-    else
-        emit Succeeded(m_body);
-}
 
 TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseconds)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <QObject>
 
+#include "shell/dialogs/descriptor_fetch.h"
+
 #include <functional>
 #include <string>
 
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -19,37 +19,6 @@ class QTreeWidget;
 namespace fern {
 
 class About;
-
-// One GET of a small file over http or https, without holding the program:
-// redirects followed (a loop ends the fetch), a time limit for the whole of it,
-// and a bound on the size, since the answer is held in memory. Destroying it
-// cancels a fetch under way.
-class DescriptorFetch : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int kTimeLimitMilliseconds = 15000;
-    static constexpr qint64 kMaxBytes = 1024 * 1024;
-    static constexpr qint64 kReadChunk = 64 * 1024;
-
-    explicit DescriptorFetch(QObject *parent = nullptr);
-    ~DescriptorFetch() override;
-    void Start(const std::string &address, int timeLimitMilliseconds = kTimeLimitMilliseconds);
-    bool Running() const { return m_reply != nullptr; }
-
-signals:
-    // The body, or the reason there is none.
-    void Succeeded(const QByteArray &body);
-    void Failed(const QString &reason);
-
-private:
-    void finish();
-    void fail(const QString &reason);
-
-    QNetworkAccessManager *m_network = nullptr;
-    QNetworkReply *m_reply = nullptr;
-    QByteArray m_body;
-    QString m_failure;
-};
 
 // The About dialog: its pages from a tree; the update check runs when it is
 // shown and when asked, and the dialog stays usable meanwhile.
