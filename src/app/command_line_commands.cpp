@@ -87,7 +87,7 @@ int FindEntry(const EntryTable &entries, const std::string &key) {
     return titled;
 }
 
-ScriptResult RunWithoutInstance(const CommandRequest &request) {
+ScriptResult RunWithoutInstance(const CommandRequest &request, RowSink &rows) {
     AppSettings settings;
     ConfigLists lists;
     LocateConfigFile(settings);
@@ -101,9 +101,9 @@ ScriptResult RunWithoutInstance(const CommandRequest &request) {
             return ScriptResult::Failed(kExitMissing,
                                         "the library " + fileName + " does not exist");
         const IniStore store(present ? fileName : std::string());
+        if (const auto reason = WhyNotALibrary(store.SourceBytes()))
+            throw IoError(fileName, *reason);
         if (request.verb == Verb::Expand) {
-            if (const auto reason = WhyNotALibrary(store.SourceBytes()))
-                throw IoError(fileName, *reason);
             const DateTimeFormats formats;
             const MojoEnvironment environment {std::chrono::system_clock::now(), formats, fileName,
                                                [] {}};
@@ -113,9 +113,34 @@ ScriptResult RunWithoutInstance(const CommandRequest &request) {
                 = ExpandOutgoingText(request.input, environment, ReadCustomMojoTags(store));
             return result;
         }
-        const auto entries = std::make_unique<EntryTable>();
-        ReadLibraryFile(store, *entries);
-        return ListEntries(request, *entries, settings);
+        const SearchQuery query {request.term, settings.SearchCaseSensitive, settings.Field_Title,
+                                 settings.Field_Tag, settings.Field_Content};
+        const EntryMatcher matcher(query);
+        const bool searching = request.verb == Verb::Search;
+        ScriptResult::EntryRow row;
+        const auto mayHold = [&](std::string_view bytes) {
+            return !searching || matcher.MayMatch(bytes);
+        };
+        VisitLibraryEntries(
+            store,
+            [&](const EntryView &entry) {
+                // Rows read before another program cut the file short were whole;
+                // none is written from what came after.
+                store.CheckWhole();
+                if (searching && !matcher.Matches(entry.title, entry.tags, entry.lines))
+                    return;
+                row.slot = entry.slot;
+                row.title.assign(entry.title);
+                row.category.assign(entry.category);
+                row.tags.assign(entry.tags);
+                row.guid.assign(entry.guid);
+                rows.Entry(row);
+            },
+            mayHold);
+        store.CheckWhole();
+        ScriptResult result;
+        result.output = ScriptResult::Output::Entries;
+        return result;
     } catch (const IoError &error) {
         return ScriptResult::Failed(kExitMissing, error.what());
     } catch (const ExpansionTooLarge &error) {

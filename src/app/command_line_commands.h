@@ -55,9 +55,19 @@ ScriptResult ListHistory(const HistoryRing &history);
 // the key; -1 when none does.
 int FindEntry(const EntryTable &entries, const std::string &key);
 
+// Where rows go as they are found, so a long list is never built whole first.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void Entry(const ScriptResult::EntryRow &row) = 0;
+    virtual void History(const ScriptResult::HistoryRow &row) = 0;
+};
+
 // --list, --search and --expand on the last library named in the configuration,
-// for when the program is not running. Nothing is written.
-ScriptResult RunWithoutInstance(const CommandRequest &request);
+// for when the program is not running. Nothing is written. The rows go to the
+// sink as the file is read (the library is never loaded whole); the result
+// holds the status, a reason, or --expand's text.
+ScriptResult RunWithoutInstance(const CommandRequest &request, RowSink &rows);
 
 // The running program's side: the commands a second start hands over. They run
 // at once, as a tick does, even while a dialog is open: none of them opens one,

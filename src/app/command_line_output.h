@@ -13,14 +13,14 @@
 
 namespace fern {
 
-class RowWriter {
+class RowWriter : public RowSink {
 public:
     // Takes each piece of output; it must outlive the writer.
     using Out = FunctionRef<void(std::string_view)>;
     RowWriter(bool json, Out out);
 
-    void Entry(const ScriptResult::EntryRow &row);
-    void History(const ScriptResult::HistoryRow &row);
+    void Entry(const ScriptResult::EntryRow &row) override;
+    void History(const ScriptResult::HistoryRow &row) override;
     // Ends the output (the JSON array's end; "[]" when no row came).
     void Finish();
 

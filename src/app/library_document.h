@@ -84,6 +84,9 @@ public:
     bool ChangesAreDurable() const;
     // Waits for a save under way; raises its IoError.
     void WaitForSave();
+    // Whether a save runs, or waits for the one that runs: the poll's tick
+    // collects it (CollectFinishedSave), so ticks are needed until it is done.
+    bool SaveUnderWay() const { return m_pending.has_value() || m_saveAgain; }
     // The auto-save timer's: when AutoSave is on, the library has a name and
     // something changed.
     void tmrAutoSaveTimer();

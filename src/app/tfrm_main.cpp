@@ -8,6 +8,7 @@
 #include "util/paths.h"
 #include "util/product.h"
 
+#include <exception>
 #include <type_traits>
 
 namespace fern {
@@ -290,11 +291,18 @@ void TfrmMain::runCommand(std::function<void()> command) {
         m_waiting.push_back(std::move(command));
         return;
     }
+    std::exception_ptr failure;
     {
         BusyScope scope(m_busy);
-        command();
+        try {
+            command();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     runWaitingCommands();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmMain::runWaitingCommands() {

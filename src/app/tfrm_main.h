@@ -51,6 +51,10 @@ public:
 
     // Timers: one clipboard poll (every 750 ms); the auto-save interval.
     void tmrClipTimer();
+    // Whether the poll's ticks have work besides the clipboard: a save to take
+    // in, commands that wait for their turn. Where the platform reports every
+    // change of the clipboard, the shell ticks only while this holds.
+    bool HasPendingWork() const { return m_document.SaveUnderWay() || !m_waiting.empty(); }
     void tmrAutoSaveTimer();
 
     // The tray menu for this opening (popMainPopup); the entry submenus are filled
@@ -95,6 +99,8 @@ public:
 private:
     // Runs a command that may open dialogs; a handover or menu command arriving
     // meanwhile waits until it has ended, so no command meets another half-done.
+    // What fails in the command is raised after the commands that waited for it
+    // have run.
     void runCommand(std::function<void()> command);
     void runWaitingCommands();
     // Runs the item's command at once, through the command table.

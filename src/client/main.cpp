@@ -13,20 +13,15 @@
 
 namespace {
 
-// The tray program: beside this one in a build, else where it is installed.
-std::string trayProgram() {
+// A program installed beside this one (fernNest-tray, fernNest-read).
+std::string sibling(const char *name) {
     std::string self(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length <= 0)
         return {};
     self.resize(static_cast<size_t>(length));
-    const std::string folder = self.substr(0, self.rfind('/') + 1);
-    for (const std::string candidate :
-         {folder + "fernNest-tray", folder + "../libexec/fernNest/fernNest-tray"}) {
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
+    const std::string candidate = self.substr(0, self.rfind('/') + 1) + name;
+    return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
 }
 
 // A read command's text was read here already: it goes on as the standard input
@@ -53,10 +48,12 @@ int main(int argc, char **argv) {
                                                   FERNNEST_VERSION);
     if (step.next == Next::Exit)
         return step.status;
-    const std::string tray = trayProgram();
-    if (tray.empty()) {
-        std::fprintf(stderr, "fernNest: the tray program (fernNest-tray) is not installed beside "
-                             "this one\n");
+    // The read commands without a running fernNest need no GUI toolkit; becoming
+    // the running fernNest does.
+    const char *name = step.next == Next::WithoutInstance ? "fernNest-read" : "fernNest-tray";
+    const std::string program = sibling(name);
+    if (program.empty()) {
+        std::fprintf(stderr, "fernNest: %s is not installed beside this program\n", name);
         return fern::kExitMissing;
     }
     if (step.next == Next::WithoutInstance)
@@ -64,7 +61,7 @@ int main(int argc, char **argv) {
     // The same command line and the same name, so its windows are "fernNest"'s.
     std::vector<char *> arguments(argv, argv + argc);
     arguments.push_back(nullptr);
-    ::execv(tray.c_str(), arguments.data());
-    std::perror("fernNest: cannot start the tray program");
+    ::execv(program.c_str(), arguments.data());
+    std::fprintf(stderr, "fernNest: cannot start %s\n", name);
     return fern::kExitMissing;
 }

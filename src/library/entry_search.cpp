@@ -8,12 +8,11 @@
 #include <string_view>
 
 namespace fern {
-namespace {
 
 // One term prepared once for every field: a Horspool skip table, folded for
 // the letter case when asked, instead of upper-casing each field, so a long
 // term or a 10 MB text costs one pass and no copy.
-class Finder {
+class EntryMatcher::Finder {
 public:
     Finder(std::string_view term, bool foldCase)
         : m_fold(foldCase)
@@ -47,31 +46,67 @@ private:
     size_t m_skip[256];
 };
 
-bool holdsLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+EntryMatcher::EntryMatcher(const SearchQuery &query)
+    : m_query(query)
+    , m_titleAndText(std::make_unique<Finder>(query.term, !query.caseSensitive))
+    , m_tags(std::make_unique<Finder>(query.term, true))
+    , m_anyCase(std::make_unique<Finder>(query.term, true))
+    // A term without a line break cannot reach across one, so the stored lines
+    // serve as they are; only a term with one needs the text as one string.
+    , m_joinText(query.term.find_first_of("\r\n") != std::string::npos) { }
+
+EntryMatcher::~EntryMatcher() = default;
+
+bool EntryMatcher::Matches(std::string_view title, std::string_view tags,
+                           const std::vector<std::string_view> &lines) const {
+    if (m_query.title && m_titleAndText->In(title))
+        return true;
+    if (m_query.tags && m_tags->In(tags))
+        return true;
+    if (!m_query.content)
+        return false;
+    if (m_joinText) {
+        std::string text;
+        for (const std::string_view line : lines) {
+            text += line;
+            text += kLineBreak;
+        }
+        return m_titleAndText->In(text);
+    }
+    for (const std::string_view line : lines) {
+        if (m_titleAndText->In(line))
+            return true;
+    }
+    return false;
 }
 
-} // namespace
+bool EntryMatcher::MayMatch(std::string_view sectionBytes) const {
+    if (m_query.term.empty() || !(m_query.title || m_query.tags || m_query.content))
+        return false;
+    // Every field is a part of its section's bytes, so a term found in none of
+    // them in any letter case is in no field; one that spans a line break is
+    // looked for in the text joined anew.
+    return m_joinText || m_anyCase->In(sectionBytes);
+}
+
+bool EntryMatcher::Matches(const ClipEntry &entry) const {
+    if (m_query.title && m_titleAndText->In(entry.Title()))
+        return true;
+    if (m_query.tags && m_tags->In(entry.Tags()))
+        return true;
+    return m_query.content
+        && (m_joinText ? m_titleAndText->In(entry.Clip().Text())
+                       : m_titleAndText->In(entry.Clip().Joined()));
+}
 
 std::vector<int> SearchEntries(const EntryTable &entries, const SearchQuery &query) {
     std::vector<int> hits;
     if (query.term.empty() || !(query.title || query.tags || query.content))
         return hits;
-    const Finder inTitleAndText(query.term, !query.caseSensitive);
-    const Finder inTags(query.term, true);
-    // A term without a line break cannot reach across one, so the stored lines
-    // serve as they are; only a term with one needs the text as one string.
-    const bool joinText = holdsLineBreak(query.term);
+    const EntryMatcher matcher(query);
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         const ClipEntry &entry = entries[slot];
-        if (!entry.InUse())
-            continue;
-        const bool hit = (query.title && inTitleAndText.In(entry.Title()))
-            || (query.tags && inTags.In(entry.Tags()))
-            || (query.content
-                && (joinText ? inTitleAndText.In(entry.Clip().Text())
-                             : inTitleAndText.In(entry.Clip().Joined())));
-        if (hit)
+        if (entry.InUse() && matcher.Matches(entry))
             hits.push_back(slot);
     }
     return hits;

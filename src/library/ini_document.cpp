@@ -504,6 +504,13 @@ bool IniDocument::VisitLines(std::string_view sectionName,
     return true;
 }
 
+std::optional<std::string_view> IniDocument::RawBytes(std::string_view sectionName) {
+    const uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos || m_sections[id].lines)
+        return std::nullopt;
+    return m_sections[id].raw;
+}
+
 size_t IniDocument::LineCount(std::string_view sectionName) {
     const uint32_t id = findSection(sectionName);
     if (id == CaseIndex::npos)

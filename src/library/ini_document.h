@@ -50,6 +50,9 @@ public:
     // Calls visit(line) for each raw line; false when the section is missing.
     bool VisitLines(std::string_view section, FunctionRef<void(std::string_view)> visit);
     size_t LineCount(std::string_view section);
+    // A section's lines as the unsplit bytes of the text, or nothing when it is
+    // missing or has been split or changed.
+    std::optional<std::string_view> RawBytes(std::string_view section);
     // The raw lines of a section, or nothing when it is missing.
     std::vector<std::string_view> Lines(std::string_view section);
     // Sections that hold at least one line, in file order.

@@ -230,6 +230,11 @@ bool IniStore::VisitSectionLines(std::string_view section,
     return d->document.VisitLines(names.section, visit);
 }
 
+std::optional<std::string_view> IniStore::SectionBytes(std::string_view section) const {
+    const Names names(section);
+    return d->document.RawBytes(names.section);
+}
+
 StringList IniStore::SectionNames() const {
     return d->document.SectionNames();
 }

@@ -63,6 +63,8 @@ public:
     // store's whole life: rewritten lines get new storage, old bytes are kept.
     bool VisitSectionLines(std::string_view section,
                            FunctionRef<void(std::string_view)> visit) const;
+    // The section's lines as unsplit bytes of the file, when it still has them.
+    std::optional<std::string_view> SectionBytes(std::string_view section) const;
     // Names of the sections that hold lines, in file order.
     StringList SectionNames() const;
     bool Changed() const;

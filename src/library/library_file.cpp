@@ -9,6 +9,7 @@
 #include "util/system.h"
 
 #include <algorithm>
+#include <memory>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -44,21 +45,32 @@ public:
         return m_type ? ParseInteger(*m_type).value_or(defaultValue) : defaultValue;
     }
 
-    // Fills the slot; the clip's count is bounded by the lines the section holds.
-    void FillSlot(ClipEntry &slot, int32_t type, std::string_view guid) {
+    // The clip's lines in their order: the count is bounded by the lines the
+    // section holds, a line that is missing is empty, and the first line of a
+    // key wins.
+    const std::vector<std::string_view> &Lines() {
         const int32_t count = m_clipCount ? ParseInteger(*m_clipCount).value_or(-1) : -1;
         const size_t bounded = count < 0 ? 0 : std::min<size_t>(count, m_lineCount);
-        m_lines.assign(bounded, std::nullopt);
+        m_lines.assign(bounded, std::string_view());
+        m_seen.assign(bounded, false);
         for (const auto &[number, value] : m_clipLines) {
-            if (number < bounded && !m_lines[number])
-                m_lines[number] = value; // the first line of a key wins
+            if (number < bounded && !m_seen[number]) {
+                m_lines[number] = value;
+                m_seen[number] = true;
+            }
         }
+        return m_lines;
+    }
+    std::string_view Category() const { return m_category.value_or(std::string_view()); }
+    std::string_view Tags() const { return m_tags.value_or(std::string_view()); }
+
+    // Fills the slot.
+    void FillSlot(ClipEntry &slot, int32_t type, std::string_view guid) {
         m_clip.Clear();
-        for (const auto &line : m_lines)
-            m_clip.Add(line.value_or(std::string_view()));
+        for (const std::string_view line : Lines())
+            m_clip.Add(line);
         slot.Fill(m_title.value_or(std::string_view()), static_cast<uint8_t>(type), m_clip.View(),
-                  m_category.value_or(std::string_view()), m_tags.value_or(std::string_view()),
-                  guid);
+                  Category(), Tags(), guid);
     }
 
 private:
@@ -97,7 +109,8 @@ private:
 
     std::optional<std::string_view> m_title, m_type, m_category, m_tags, m_guid, m_clipCount;
     std::vector<std::pair<size_t, std::string_view>> m_clipLines;
-    std::vector<std::optional<std::string_view>> m_lines;
+    std::vector<std::string_view> m_lines;
+    std::vector<bool> m_seen;
     size_t m_lineCount = 0;
     LineList m_clip;
 };
@@ -192,6 +205,40 @@ LibraryReadResult readCurrentLayout(const IniStore &store, EntryTable &table) {
 }
 
 } // namespace
+
+void VisitLibraryEntries(const IniStore &store, FunctionRef<void(const EntryView &)> visit,
+                         FunctionRef<bool(std::string_view)> mayHold) {
+    if (store.ReadInteger(kContents, "Count", -1) == -1) {
+        // The older layout is rare and small: read as a load reads it.
+        auto table = std::make_unique<EntryTable>();
+        readOlderLayout(store, *table);
+        std::vector<std::string_view> lines;
+        for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
+            const ClipEntry &entry = (*table)[slot];
+            if (!entry.InUse())
+                continue;
+            lines.assign(entry.Clip().begin(), entry.Clip().end());
+            visit({slot, entry.Title(), entry.Category(), entry.Tags(), entry.GUID(), lines});
+        }
+        return;
+    }
+    StringList listed;
+    ReadCountedList(store, kContents, listed, "");
+    const int count = static_cast<int>(std::min<size_t>(listed.size(), EntryTable::kSlotCount));
+    EntrySection section;
+    for (int i = 0; i < count; ++i) {
+        std::string_view name = listed[static_cast<size_t>(i)];
+        if (name.empty())
+            continue;
+        if (!store.SectionExists(name))
+            name = TrimView(name);
+        if (const auto bytes = store.SectionBytes(name); bytes && !mayHold(*bytes))
+            continue;
+        if (name.empty() || !section.Read(store, name) || !section.Title())
+            continue;
+        visit({i, *section.Title(), section.Category(), section.Tags(), name, section.Lines()});
+    }
+}
 
 LibraryReadResult ReadLibraryFile(const IniStore &store, EntryTable &table) {
     if (const auto reason = WhyNotALibrary(store.SourceBytes()))

@@ -7,6 +7,7 @@
 
 #include "library/clip_entry.h"
 #include "util/date_time.h"
+#include "util/function_ref.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -58,6 +59,22 @@ void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt =
 // Where the version another program left in a library is kept: beside it, as
 // "NAME (changed elsewhere YYYY-MM-DD HH.MM.SS).EXT", with the local time.
 std::string OtherVersionName(const std::string &libraryFile, TimePoint when);
+
+// One entry as the file holds it, in views of the store that last while it does.
+struct EntryView {
+    int slot;
+    std::string_view title, category, tags, guid;
+    const std::vector<std::string_view> &lines;
+};
+// Visits the entries a load would take, in the order of their slots, without
+// building a table: for reading a large library once (the command line without a
+// running program). GUIDs are as the file names the sections; a load would give
+// an empty or repeated one a new GUID.
+// A section whose bytes fail mayHold (a quick look for a search term) is passed
+// over without being read.
+void VisitLibraryEntries(const IniStore &store, FunctionRef<void(const EntryView &)> visit,
+                         FunctionRef<bool(std::string_view)> mayHold
+                         = [](std::string_view) { return true; });
 
 // One entry's section alone, as the library file holds it.
 std::string EntrySectionText(const ClipEntry &entry);

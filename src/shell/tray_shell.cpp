@@ -92,8 +92,20 @@ void TrayShell::Start() {
                                   "clipboard and shows its icon as soon as a tray appears.");
         });
     }
-    m_tmrClip.start();
+    // Where the platform reports every change (X11), a change runs the poll
+    // and the timer ticks only while there is other work: an idle program wakes
+    // for nothing. Elsewhere the poll ticks every 750 ms.
+    m_changesReported = m_clipboard.ClipboardChangeCount().has_value();
+    followPendingWork();
     followAutoSaveInterval();
+}
+
+void TrayShell::followPendingWork() {
+    const bool tick = !m_changesReported || m_main.HasPendingWork();
+    if (tick && !m_tmrClip.isActive())
+        m_tmrClip.start();
+    else if (!tick && m_tmrClip.isActive())
+        m_tmrClip.stop();
 }
 
 void TrayShell::pollHandOvers() {
@@ -116,6 +128,7 @@ void TrayShell::answerRequest(SingleInstance::Received &received) {
     m_instance->Answer(std::move(received.connection),
                        EncodeAnswer(RenderResult(outcome.result, outcome.json)));
     sendAnswers();
+    followPendingWork();
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
@@ -154,6 +167,7 @@ void TrayShell::guard(const std::function<void()> &command) {
     }
     // The settings dialog may have changed the interval: it applies at once.
     followAutoSaveInterval();
+    followPendingWork();
 }
 
 void TrayShell::followAutoSaveInterval() {
@@ -172,6 +186,7 @@ void TrayShell::guardTick(const char *kind, const std::function<void()> &tick) {
     } catch (const std::exception &error) {
         m_desktop.PostWarning(kind, "fernNest", error.what());
     }
+    followPendingWork();
 }
 
 void TrayShell::popMainPopup() {

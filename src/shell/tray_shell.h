@@ -49,6 +49,9 @@ private:
     void showTrayIcon();
     // Keeps the auto-save timer at the interval the options hold now.
     void followAutoSaveInterval();
+    // Keeps the poll's timer running while it has something to do.
+    void followPendingWork();
+    bool m_changesReported = false;
 
     StringList m_parameters;
     std::unique_ptr<SingleInstance> m_instance;

@@ -121,6 +121,20 @@ constexpr const char *kLibrary
       "[{B}]\r\nTitle=Beta\r\nGUID={B}\r\nClipCount=1\r\nClipLine0=  beta text  \r\n"
       "[MojoTags]\r\nCount=1\r\n1=sig\r\n[Mojo_sig]\r\nCount=1\r\n1=Regards\r\n";
 
+// The rows a command without a running program writes, as they come.
+struct CollectedRows : RowSink {
+    void Entry(const ScriptResult::EntryRow &row) override { result.entries.push_back(row); }
+    void History(const ScriptResult::HistoryRow &row) override { result.history.push_back(row); }
+    ScriptResult result;
+};
+
+ScriptResult withoutInstance(const CommandRequest &request) {
+    CollectedRows rows;
+    ScriptResult result = RunWithoutInstance(request, rows);
+    result.entries = std::move(rows.result.entries);
+    return result;
+}
+
 class ScriptCommandsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -143,21 +157,21 @@ protected:
 TEST_F(ScriptCommandsTest, ReadCommandsWorkWithoutARunningInstance) {
     const std::string configuration = ReadWholeFile(home.file("config/Fern/fernNest.cfg"));
     const std::string library = ReadWholeFile(libraryFile);
-    const ScriptResult listed = RunWithoutInstance(request({"--list"}));
+    const ScriptResult listed = withoutInstance(request({"--list"}));
     EXPECT_EQ(titles(listed), (std::vector<std::string> {"Alpha", "Beta"}));
     EXPECT_EQ(listed.entries[0].guid, "{A}");
     EXPECT_EQ(listed.entries[0].category, "Work");
     // The search takes its letter-case rule from the settings: off here.
-    EXPECT_EQ(titles(RunWithoutInstance(request({"--search", "BETA TEXT"}))),
+    EXPECT_EQ(titles(withoutInstance(request({"--search", "BETA TEXT"}))),
               std::vector<std::string> {"Beta"});
-    EXPECT_EQ(RunWithoutInstance(request({"--expand"}, "x #sig#")).text,
+    EXPECT_EQ(withoutInstance(request({"--expand"}, "x #sig#")).text,
               "x Regards" + std::string(kLineBreak));
     // Reading writes nothing: no recent-files update, no save.
     EXPECT_EQ(ReadWholeFile(home.file("config/Fern/fernNest.cfg")), configuration);
     EXPECT_EQ(ReadWholeFile(libraryFile), library);
 
     std::filesystem::remove(libraryFile);
-    const ScriptResult missing = RunWithoutInstance(request({"--list"}));
+    const ScriptResult missing = withoutInstance(request({"--list"}));
     EXPECT_EQ(missing.status, kExitMissing);
     EXPECT_NE(missing.error.find(libraryFile), std::string::npos);
 }
@@ -204,7 +218,7 @@ TEST_F(ScriptCommandsTest, ATagThatGrowsWithoutEndIsRefusedNamingIt) {
     EXPECT_EQ(copied.result.status, kExitMissing);
     EXPECT_NE(copied.result.error.find("#a#"), std::string::npos) << copied.result.error;
     EXPECT_EQ(desktop.clipboard, "before");
-    const ScriptResult expanded = RunWithoutInstance(request({"--expand"}, "#a#"));
+    const ScriptResult expanded = withoutInstance(request({"--expand"}, "#a#"));
     EXPECT_EQ(expanded.status, kExitMissing);
     EXPECT_NE(expanded.error.find("#a#"), std::string::npos) << expanded.error;
 }

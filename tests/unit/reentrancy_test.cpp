@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <functional>
 
 namespace fern {
@@ -126,6 +127,21 @@ TEST_F(ReentrancyTest, CommandDuringATickWaitsForTheTick) {
     EXPECT_EQ(listedEntries(first), 4); // the catch was saved where it was made
     EXPECT_EQ(listedEntries(handed), 2);
     EXPECT_EQ(main.LibraryFileName(), handed);
+}
+
+TEST_F(ReentrancyTest, ACommandThatFailsStillLetsTheWaitingOnesRun) {
+    const std::string handed = home.file("handed.fernNest");
+    WriteWholeFile(handed, libraryText(2, 2));
+    // A handover arrives while the editor is open, and then the editor fails.
+    desktop.Users<EntryEditor>().push_back([&](EntryEditor &) -> int {
+        main.sysUniqueOtherInstance({handed});
+        EXPECT_TRUE(main.HasPendingWork());
+        throw std::runtime_error("the editor failed");
+    });
+    EXPECT_THROW(main.Run(MenuCommand::EditItem, 0), std::runtime_error);
+    // Without a tick to pick it up, the handover ran when the command ended.
+    EXPECT_EQ(main.LibraryFileName(), handed);
+    EXPECT_FALSE(main.HasPendingWork());
 }
 
 TEST_F(ReentrancyTest, TicksAndHandoversInsideAFileInclusion) {
