@@ -28,7 +28,7 @@ constexpr size_t kProposedTitleBytes = 25;
 
 std::string proposedTitle(const std::string &text) {
     if (text.size() >= kProposedTitleBytes)
-        return text.substr(0, kProposedTitleBytes) + "...";
+        return std::string(Utf8Prefix(text, kProposedTitleBytes)) + "...";
     return text;
 }
 
@@ -168,14 +168,14 @@ void EntryCommands::mnuEditItemClick(int slot) {
     const ClipEntry &current = m_.document.Entries()[slot];
     EntryEditor editor(m_.desktop, m_.lists.Categories, m_.settings.ConfigFile);
     editor.title = std::string(current.Title());
-    editor.text = current.Clip().Text();
+    editor.ShowLines(current.Clip());
     editor.SetTags(current.Tags());
     editor.SelectCategoryNamed(current.Category());
     const std::string guid
         = current.GUID().empty() ? CreateGuidText() : std::string(current.GUID());
     if (runEditor(editor) && !editor.title.empty() && inUse(slot)) {
         m_.document.EditEntry(slot, [&](ClipEntry &entry) {
-            entry.Fill(editor.title, entry.Type(), editor.TrimmedLines().View(),
+            entry.Fill(editor.title, entry.Type(), editor.LinesOnOk().View(),
                        editor.SelectedCategory(), editor.Tags(), guid);
         });
     }

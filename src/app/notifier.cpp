@@ -26,7 +26,7 @@ void Notifier::SetTrayHint(const std::string &hint) {
 
 void Notifier::UpdateTrayHint(const std::string &fileName) {
     SetTrayHint(std::string(kProductName) + "\n" + ExtractFileName(fileName)
-                + "\nLeft Click for Menu");
+                + "\nRight Click for Menu");
 }
 
 } // namespace fern

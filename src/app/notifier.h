@@ -18,7 +18,7 @@ public:
     void ShowAlertNotifier(const std::string &title, const std::string &message);
 
     void SetTrayHint(const std::string &hint);
-    // "fernNest", the file's name without its folder, "Left Click for Menu".
+    // "fernNest", the file's name without its folder, "Right Click for Menu".
     void UpdateTrayHint(const std::string &fileName);
 
 private:

@@ -91,6 +91,19 @@ void EntryEditor::FormClose() {
     }
 }
 
+void EntryEditor::ShowLines(LinesView lines) {
+    text = std::string(lines.Joined());
+    m_shownText = text;
+    m_shownLines = LineList::FromList(lines.ToList());
+    m_showsLines = true;
+}
+
+LineList EntryEditor::LinesOnOk() const {
+    if (m_showsLines && text == m_shownText)
+        return m_shownLines;
+    return TrimmedLines();
+}
+
 LineList EntryEditor::Lines() const {
     return LineList::FromText(text);
 }

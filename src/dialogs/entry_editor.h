@@ -62,11 +62,22 @@ public:
     // Keeps the word-wrap choice in the configuration file, however the dialog closed.
     void FormClose();
 
+    // Shows an entry's lines: one line of the text box each, no more, and no
+    // empty line after the last.
+    void ShowLines(LinesView lines);
+    // The lines to store on OK: an entry's own lines when the text was not
+    // changed (so opening and closing an entry never alters it), else the text
+    // trimmed as a whole.
+    LineList LinesOnOk() const;
     // The text's lines, as typed, or of the whole text trimmed first.
     LineList Lines() const;
     LineList TrimmedLines() const;
 
 private:
+    // What ShowLines put into the text box, and the lines it came from.
+    std::string m_shownText;
+    LineList m_shownLines;
+    bool m_showsLines = false;
     Desktop &m_desktop;
     StringList &m_categories;
     std::string m_configFile;

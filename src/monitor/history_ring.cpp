@@ -1,9 +1,11 @@
 #include "monitor/history_ring.h"
 
+#include "util/text.h"
+
 namespace fern {
 
 namespace {
-// Previews are cut at this many bytes, even inside a multi-byte character.
+// Previews are cut at this many bytes, before a character that would not fit.
 constexpr size_t kPreviewBytes = 25;
 } // namespace
 
@@ -13,7 +15,7 @@ HistoryRing::HistoryRing()
 std::string HistoryRing::Preview(std::string_view text) {
     if (text.size() < kPreviewBytes)
         return std::string(text);
-    return std::string(text.substr(0, kPreviewBytes)) + "...";
+    return std::string(Utf8Prefix(text, kPreviewBytes)) + "...";
 }
 
 void HistoryRing::Record(std::string_view text, std::string_view dateTimeText) {

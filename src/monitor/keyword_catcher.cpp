@@ -19,7 +19,7 @@ bool KeywordMatches(std::string_view text, std::string_view keyword, CaseSensiti
 
 std::string CaughtEntryTitle(std::string_view keyword, std::string_view timeText,
                              std::string_view text) {
-    std::string preview(text.substr(0, kTitlePreviewBytes));
+    std::string preview(Utf8Prefix(text, kTitlePreviewBytes));
     if (text.size() > kTitlePreviewBytes)
         preview += "...";
     return "Keyword: [" + std::string(keyword) + "] Auto Added (" + std::string(timeText) + ") - "

@@ -65,6 +65,22 @@ std::string_view SkipByteOrderMarks(std::string_view text) {
     return text;
 }
 
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    // The first byte left out continues a character that began inside the
+    // prefix: that character goes too. Invalid bytes cost at most three.
+    size_t end = maxBytes;
+    for (int back = 0; back < 3 && end > 0; ++back) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80)
+            break;
+        --end;
+    }
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        end = maxBytes; // no character starts near: not UTF-8, cut where asked
+    return text.substr(0, end);
+}
+
 std::string SingleLineText(std::string_view text) {
     std::string line;
     line.reserve(text.size());

@@ -30,6 +30,10 @@ int IndexOfText(const StringList &list, std::string_view text);
 // at each save leaves several, and none of them is text.
 std::string_view SkipByteOrderMarks(std::string_view text);
 
+// The text's first maxBytes bytes, fewer when that would cut a UTF-8 character:
+// what a preview of a text shows, so it never holds half a character.
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
 // The text with each line break (CR LF, CR or LF) made one blank: how a value
 // that must stay on one line of a file is stored.
 std::string SingleLineText(std::string_view text);

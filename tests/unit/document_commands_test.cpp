@@ -66,7 +66,7 @@ TEST_F(DocumentCommandsTest, NewCancelledStillAnnouncesTheNewFile) {
     main.Run(MenuCommand::FileNew);
     EXPECT_EQ(main.Entries().CountInUse(), 0);
     EXPECT_EQ(main.LibraryFileName(), "");
-    EXPECT_EQ(desktop.trayHint, "fernNest\n\nLeft Click for Menu");
+    EXPECT_EQ(desktop.trayHint, "fernNest\n\nRight Click for Menu");
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "File Created!");
 }

@@ -158,7 +158,7 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     editor({.title = "Alpha 2", .text = "one\n\ntwo\n\n", .category = -1});
     main.Run(MenuCommand::EditItem, slot);
     EXPECT_EQ(opened.title, "Alpha");
-    EXPECT_EQ(opened.text, "first line\nsecret #sig#\n");
+    EXPECT_EQ(opened.text, "first line\nsecret #sig#"); // no empty line after the last
     EXPECT_EQ(opened.tags, "X,Y");
     EXPECT_EQ(opened.category, 1); // "Work", found by name
     const ClipEntry &entry = main.Entries()[slot];
@@ -330,6 +330,45 @@ TEST_F(EntryCommandsTest, CommandsOnAFreeSlotDoNothing) {
         main.Run(MenuCommand::ExecuteItem, slot);
     }
     EXPECT_TRUE(desktop.log.empty());
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+// Lines that trimming would change: blanks around them, empty lines at both ends.
+constexpr const char *kUntrimmed
+    = "[Contents]\r\nCount=1\r\n1={U}\r\n"
+      "[{U}]\r\nTitle=Indented\r\nGUID={U}\r\nClipCount=5\r\nClipLine0=\r\n"
+      "ClipLine1=    indented code\r\nClipLine2=\tand a tab\r\nClipLine3=last  \r\nClipLine4=\r\n";
+
+class EntryEditorRoundTripTest : public test::ProgramTest { };
+
+TEST_F(EntryEditorRoundTripTest, OpeningAndOkWithoutAChangeLeavesTheLinesAsTheyWere) {
+    openLibrary(kUntrimmed, "AutoSave=1\r\nNotify=0\r\n");
+    const StringList lines = main.Entries()[0].Clip().ToList();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int round = 0; round < 10; ++round) {
+        desktop.Users<EntryEditor>().push_back([&](EntryEditor &editor) {
+            // One line of the text box per line of the entry, and none after.
+            EXPECT_EQ(editor.text, "\n    indented code\n\tand a tab\nlast  \n");
+            // The text box shows one line more than it has line breaks.
+            EXPECT_EQ(std::count(editor.text.begin(), editor.text.end(), '\n') + 1, 5);
+            return int(mrOK);
+        });
+        main.Run(MenuCommand::EditItem, 0);
+        EXPECT_EQ(main.Entries()[0].Clip().ToList(), lines) << "round " << round;
+    }
+    // A changed text is taken trimmed, as always.
+    desktop.Users<EntryEditor>().push_back([](EntryEditor &editor) {
+        editor.text += "  more\n";
+        return int(mrOK);
+    });
+    main.Run(MenuCommand::EditItem, 0);
+    EXPECT_EQ(main.Entries()[0].Clip().ToList(),
+              (StringList {"indented code", "\tand a tab", "last  ", "  more"}));
 }
 
 } // namespace

@@ -9,8 +9,8 @@ TEST(HistoryRingTest, PreviewCutsAtTwentyFiveBytes) {
     EXPECT_EQ(HistoryRing::Preview(std::string(24, 'a')), std::string(24, 'a'));
     EXPECT_EQ(HistoryRing::Preview(std::string(25, 'a')), std::string(25, 'a') + "...");
     EXPECT_EQ(HistoryRing::Preview(std::string(30, 'a')), std::string(25, 'a') + "...");
-    // A byte string: a character may be cut in two.
-    EXPECT_EQ(HistoryRing::Preview(std::string(24, 'a') + "é"), std::string(24, 'a') + "\xC3...");
+    // A character that the cut would split is left out whole: the label stays UTF-8.
+    EXPECT_EQ(HistoryRing::Preview(std::string(24, 'a') + "é"), std::string(24, 'a') + "...");
 }
 
 TEST(HistoryRingTest, FirstChangesAndThePreviousText) {

@@ -221,3 +221,33 @@ TEST(TextFileTest, FuzzerFindings) {
 
 } // namespace
 } // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(Utf8PrefixTest, NeverHalfACharacter) {
+    const struct {
+        std::string text;
+        size_t bytes;
+        std::string prefix;
+    } cases[] = {
+        {"short", 25, "short"},
+        {"abcdef", 3, "abc"},
+        {"ab\xC3\xA9z", 3, "ab"}, // é would be cut
+        {"ab\xC3\xA9z", 4, "ab\xC3\xA9"},
+        {"a\xE2\x82\xAC", 2, "a"}, // €
+        {"a\xE2\x82\xAC", 3, "a"},
+        {"a\xF0\x9F\x8C\xBF" "b", 4, "a"}, // an emoji
+        {"a\xF0\x9F\x8C\xBF" "b", 5, "a\xF0\x9F\x8C\xBF"},
+        {"\x80\x80\x80\x80\x80\x80", 5, "\x80\x80\x80\x80\x80"}, // not UTF-8
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Utf8Prefix(c.text, c.bytes), c.prefix) << testing::PrintToString(c.text);
+    // Greek letters take two bytes each: a cut after an odd number of them keeps
+    // whole letters only.
+    const std::string greek = "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81";
+    EXPECT_EQ(Utf8Prefix(greek, 7), greek.substr(0, 6));
+}
+
+} // namespace
+} // namespace fern

@@ -56,7 +56,7 @@ TEST_F(TfrmMainTest, FirstRunTakesEveryDefault) {
     EXPECT_TRUE(std::filesystem::is_directory(configDir()));
     EXPECT_EQ(main.Settings().LastFile, configDir() + "Clip.fernNest");
     EXPECT_EQ(main.LibraryFileName(), configDir() + "Clip.fernNest");
-    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
+    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nRight Click for Menu");
     // The menu names the library the first entry will create.
     EXPECT_EQ(fileNameCaption(), "Clip.fernNest");
     EXPECT_TRUE(desktop.balloons.empty());
@@ -75,7 +75,7 @@ TEST_F(TfrmMainTest, CommandLineLibraryWinsOverTheLastOne) {
     EXPECT_EQ(main.Entries()[0].Title(), "Alpha");
     EXPECT_EQ(main.Entries()[1].Title(), "Beta");
     EXPECT_EQ(recentFiles(), StringList {given});
-    EXPECT_EQ(desktop.trayHint, "fernNest\ngiven.fernNest\nLeft Click for Menu");
+    EXPECT_EQ(desktop.trayHint, "fernNest\ngiven.fernNest\nRight Click for Menu");
     EXPECT_EQ(fileNameCaption(), "given.fernNest");
     ASSERT_EQ(desktop.balloons.size(), 1u);
     EXPECT_EQ(desktop.balloons[0].message, "given.fernNest\nFile Loaded!");
@@ -97,7 +97,7 @@ TEST_F(TfrmMainTest, MissingLastLibraryStartsUntitledAndSilent) {
     writeConfig("[Options]\r\nLastFile=" + home.file("gone.fernNest") + "\r\n");
     main.FormCreate({});
     EXPECT_EQ(main.LibraryFileName(), home.file("gone.fernNest"));
-    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nLeft Click for Menu");
+    EXPECT_EQ(desktop.trayHint, "fernNest\nUntitled\nRight Click for Menu");
     EXPECT_TRUE(desktop.warnings.empty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(TfrmMainTest, SaveUnderANewNameMakesItCurrentAndRecent) {
     main.Run(MenuCommand::FileSaveAs);
     EXPECT_EQ(main.LibraryFileName(), copy);
     EXPECT_EQ(main.Settings().LastFile, copy);
-    EXPECT_EQ(desktop.trayHint, "fernNest\nb.fernNest\nLeft Click for Menu");
+    EXPECT_EQ(desktop.trayHint, "fernNest\nb.fernNest\nRight Click for Menu");
     EXPECT_EQ(recentFiles(), (StringList {copy, home.file("a.fernNest")}));
     EXPECT_EQ(test::FileMode(copy), 0600u);
 }
