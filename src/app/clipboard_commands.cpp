@@ -28,8 +28,9 @@ void ClipboardCommands::actContentsLastEntryExecute() {
     if (m_desktop.AskQuestion("Set Clipboard to Last History Entry?") != mrYes)
         return;
     // Read after the question: the poll may have moved on meanwhile.
-    m_desktop.SetClipboardText(m_monitor.History().PreviousHistoryText());
-    m_notifier.ShowNotifier(kProductName, "Set Clipboard to Last History Entry!");
+    const std::string text = m_monitor.History().PreviousHistoryText();
+    m_desktop.SetClipboardText(text);
+    m_notifier.ConfirmClipboardWrite(text, kProductName, "Set Clipboard to Last History Entry!");
 }
 
 void ClipboardCommands::mnuHistoryItemClick(int slot) {

@@ -64,7 +64,8 @@ void ClipboardMonitor::accept(const std::string &text) {
     // Set before anything that can wait, so a nested tick sees no change.
     m_lastClipText = text;
     const TimePoint now = m_desktop.Now();
-    if (m_settings.Notify)
+    // A change a command made and confirmed is not announced over its confirmation.
+    if (m_settings.Notify && !m_notifier.TakeConfirmed(text))
         m_notifier.ShowNotifier(kProductName, m_formats.DateTimeText(now) + "\nClipboard Changed");
     // The branches get this tick's text, not LastClipText itself, which a nested
     // tick may change meanwhile.

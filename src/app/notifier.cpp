@@ -16,6 +16,19 @@ void Notifier::ShowNotifier(const std::string &title, const std::string &message
         m_tray.ShowBalloon(title, message, BalloonIcon::None);
 }
 
+void Notifier::ConfirmClipboardWrite(const std::string &text, const std::string &title,
+                                     const std::string &message) {
+    m_confirmedText = text;
+    m_confirmed = true;
+    ShowNotifier(title, message);
+}
+
+bool Notifier::TakeConfirmed(const std::string &text) {
+    const bool confirmed = m_confirmed && text == m_confirmedText;
+    m_confirmed = false;
+    return confirmed;
+}
+
 void Notifier::ShowAlertNotifier(const std::string &title, const std::string &message) {
     m_tray.ShowBalloon(title, message, BalloonIcon::Warning);
 }

@@ -79,7 +79,7 @@ void ToolCommands::copyFound(int slot, const std::string &title) {
         return;
     // Not trimmed: the copy is the entry's text with its final line break.
     m_.monitor.SetClipboardUnrecorded(*text);
-    m_.notifier.ShowNotifier(kProductName, title + "\n\rCopied to clipboard.");
+    m_.notifier.ShowNotifier(kProductName, title + "\nCopied to clipboard.");
 }
 
 void ToolCommands::exportFound(int slot, const std::string &title) {
@@ -87,7 +87,7 @@ void ToolCommands::exportFound(int slot, const std::string &title) {
         return;
     if (SaveTextFileAs(m_.desktop, {"Export contents to...", "", "Plain Text Files|*.txt;*.lst"},
                        [&] { return ExportedEntryText(m_.expansion, slot); }))
-        m_.notifier.ShowNotifier(kProductName, title + "\n\r - Exported to File.");
+        m_.notifier.ShowNotifier(kProductName, title + "\nExported to File.");
 }
 
 void ToolCommands::actSettingsDialogExecute() {

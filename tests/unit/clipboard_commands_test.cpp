@@ -56,6 +56,23 @@ TEST_F(ClipboardCommandsTest, LastHistoryEntryOnlyOnYes) {
     EXPECT_EQ(desktop.balloons.back().message, "Set Clipboard to Last History Entry!");
 }
 
+TEST_F(ClipboardCommandsTest, TheConfirmationIsNotReplacedByTheChangeItMade) {
+    writeConfiguration("[Options]\r\nNotify=1\r\nCatcher=0\r\nSaveURLS=0\r\n");
+    main.FormCreate({});
+    copy("one");
+    copy("two");
+    desktop.balloons.clear();
+    desktop.answers = {mrYes};
+    main.Run(MenuCommand::ContentsLastEntry);
+    main.tmrClipTimer(); // the poll finds the text the command put there
+    EXPECT_EQ(main.History().HistoryIndex(), 2); // recorded as a change
+    ASSERT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.balloons[0].message, "Set Clipboard to Last History Entry!");
+    copy("three"); // the next change of the user's own is announced again
+    ASSERT_EQ(desktop.balloons.size(), 2u);
+    EXPECT_NE(desktop.balloons[1].message.find("Clipboard Changed"), std::string::npos);
+}
+
 TEST_F(ClipboardCommandsTest, ClearHistoryGoesOnUnlessNoAndClearClipboardOnlyOnYes) {
     copy("one");
     copy("two");

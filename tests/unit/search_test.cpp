@@ -155,7 +155,7 @@ TEST_F(SearchCommandTest, CopyPutsTheExpandedTextUntrimmedAndUnrecorded) {
     EXPECT_EQ(desktop.clipboard, "Hello Regards" + kBreak + kBreak);
     EXPECT_EQ(main.LastClipText(), desktop.clipboard);
     ASSERT_EQ(desktop.balloons.size(), 1u);
-    EXPECT_EQ(desktop.balloons[0].message, "Alpha\n\rCopied to clipboard.");
+    EXPECT_EQ(desktop.balloons[0].message, "Alpha\nCopied to clipboard.");
     // The next poll sees no new text.
     const int recorded = main.History().HistoryIndex();
     main.tmrClipTimer();
@@ -173,7 +173,7 @@ TEST_F(SearchCommandTest, ExportWritesEveryLineWithItsBreak) {
     main.Run(MenuCommand::ToolsSearch);
     EXPECT_EQ(ReadWholeFile(target), std::string("two") + kBreak + "lines" + kBreak);
     ASSERT_EQ(desktop.balloons.size(), 1u);
-    EXPECT_EQ(desktop.balloons[0].message, "Beta\n\r - Exported to File.");
+    EXPECT_EQ(desktop.balloons[0].message, "Beta\nExported to File.");
 }
 
 TEST_F(SearchCommandTest, AFailedExportIsShown) {
