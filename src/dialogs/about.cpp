@@ -115,7 +115,7 @@ std::string About::FeedbackAddress(const std::string &subject, const std::string
 }
 
 void About::SpeedButton1Click(const std::string &subject, const std::string &message) {
-    if (m_open)
+    if (m_open && CanSendFeedback())
         m_open(FeedbackAddress(subject, message));
 }
 

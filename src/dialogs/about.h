@@ -51,7 +51,7 @@ public:
     enum class VersionColour { Black, Red, Green };
     struct Updates {
         std::string currentVersion;
-        std::string internetVersion = "1.0.0.0";
+        std::string internetVersion; // empty until a check has succeeded
         VersionColour colour = VersionColour::Black;
         std::string downloadURL;
         std::string appURL;
@@ -75,8 +75,13 @@ public:
     void btnDownloadClick() { openWebAddress(m_updates.appURL); }
     void btnAppURLClick() { openWebAddress(m_updates.appURL); }
     void btnDirectDownloadClick() { openWebAddress(m_updates.downloadURL); }
+    // Whether a feedback address is set: without one there is nobody to write to.
+    bool CanSendFeedback() const { return !m_settings.feedbackEMail.empty(); }
+    // Whether an update server is set, so that a check can tell anything.
+    bool CanCheck() const { return DescriptorAddress().has_value(); }
     // The feedback mail, composed in the user's mail program.
     std::string FeedbackAddress(const std::string &subject, const std::string &message) const;
+    // Does nothing without a feedback address.
     void SpeedButton1Click(const std::string &subject, const std::string &message);
 
     // Only web addresses are opened: the descriptor comes from the network, and

@@ -6,9 +6,13 @@
 
 namespace fern {
 
-// The menu's picture for a role: the icon theme's picture of that role when the
-// desktop has one, else one drawn here, so every item has a picture.
+// A picture of the icon theme by its freedesktop name (the desktop's theme, or
+// Breeze where it has none: see look.h).
+QIcon ThemeIcon(const char *themeName);
+
+// The tray menu's picture for a role, and its freedesktop name.
 QIcon MenuPictureIcon(MenuPicture picture);
+const char *MenuPictureName(MenuPicture picture);
 
 // The program's own icon.
 QIcon ApplicationIcon();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 namespace fern {
@@ -36,6 +37,14 @@ QPalette darkPalette() {
 } // namespace
 
 void SetUpLook(Look look) {
+    // Some platforms (offscreen, minimal) search only the program's resources.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                        QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(dir))
+            searchPaths << dir;
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
     const QString desktopTheme = QIcon::themeName();
     if (desktopTheme.isEmpty() || desktopTheme == "hicolor")
         QIcon::setThemeName(look == Look::Dark ? "breeze-dark" : kFallbackTheme);

@@ -19,7 +19,7 @@ MenuItem submenu(const char *name, const char *caption, MenuPicture picture) {
 }
 
 MenuItem recentMenu(const TrayMenuSource &source) {
-    MenuItem menu = submenu("mnuRecent", "&Recent", MenuPicture::AddNewEntry);
+    MenuItem menu = submenu("mnuRecent", "&Recent", MenuPicture::Recent);
     if (!source.recentFiles.empty()) {
         menu.children.push_back(ActionItem(MenuCommand::ToolsClearRecent));
         menu.children.push_back(Separator());
@@ -28,7 +28,7 @@ MenuItem recentMenu(const TrayMenuSource &source) {
         MenuItem item;
         item.caption = MenuText(ExtractFileName(path));
         item.hint = path;
-        item.picture = MenuPicture::AddNewEntry;
+        item.picture = MenuPicture::Recent;
         item.command = MenuCommand::RecentItem;
         // The open library is bold and cannot be chosen.
         item.isDefault = path == source.libraryFileName;
@@ -52,7 +52,7 @@ MenuItem historyMenu(const TrayMenuSource &source) {
         MenuItem item;
         item.caption = MenuText(history.Label);
         item.tag = slot;
-        item.picture = MenuPicture::CopyTo;
+        item.picture = MenuPicture::HistoryItem;
         item.command = MenuCommand::HistoryItem;
         item.isDefault = TrimView(history.Text.View().Text()) == clipboard;
         menu.children.push_back(std::move(item));
@@ -185,7 +185,7 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(std::move(fileName));
     root.children.push_back(Separator());
 
-    MenuItem file = submenu("", "&File", MenuPicture::Open);
+    MenuItem file = submenu("", "&File", MenuPicture::FileMenu);
     file.children = {ActionItem(MenuCommand::FileNew),
                      Separator(),
                      ActionItem(MenuCommand::FileOpen),
@@ -218,7 +218,7 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(Separator());
 
     root.children.push_back(urlMenu(source, "mnuURL", "URL L&ist", MenuPicture::URLList,
-                                    MenuPicture::CopyTo, MenuCommand::URLItem));
+                                    MenuPicture::URLItem, MenuCommand::URLItem));
     root.children.push_back(urlMenu(source, "mnuURLLaunch", "Launch U&RL", MenuPicture::LaunchURL,
                                     MenuPicture::LaunchURL, MenuCommand::URLLaunchItem));
     root.children.push_back(Separator());

@@ -290,14 +290,22 @@ int RunAndWait(const StringList &arguments) {
 }
 
 void OpenWithAssociatedApplication(const std::string &target) {
+    // What is opened: a web address (or a mail address) or a file or folder.
+    const std::string what = target.find("://") != std::string::npos || target.starts_with("mailto:")
+        ? "web and mail addresses"
+        : "files and folders";
     int status = 0;
     try {
         status = RunAndWait({"xdg-open", target});
-    } catch (const IoError &error) {
-        throw IoError(target, "cannot be opened: " + error.reason());
+    } catch (const IoError &) {
+        throw IoError(target, "there is no program to open " + what
+                                  + " (xdg-open is missing: install xdg-utils)");
     }
+    // xdg-open says 3 when it found no tool, 4 when the tool failed.
+    if (status == 3)
+        throw IoError(target, "this desktop has no program set to open " + what);
     if (status != 0)
-        throw IoError(target, "no application could open it");
+        throw IoError(target, "the program set to open " + what + " could not open it");
 }
 
 std::string ProgramFile() {

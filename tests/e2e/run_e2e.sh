@@ -104,6 +104,25 @@ else
     fail "the configuration lacks the collected address"
 fi
 
+# --- Run 1b: Launch URL opens the collected address with the desktop's browser
+# (xdg-open hands it to $BROWSER, here a script that writes it down).
+setup_run launch
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$run" >"$run/browser.sh"
+chmod +x "$run/browser.sh"
+printf '[Options]\r\nNotify=0\r\n[URLList]\r\nCount=1\r\n1=https://example.org/launched\r\n' >"$config"
+BROWSER="$run/browser.sh" start_program
+open_menu || fail "the tray menu did not open"
+# File, Recent, Tools, URL List, Launch URL; its first address.
+xdotool key Down Down Down Down Down Right
+wait_for 50 menus_open 2 || fail "the Launch URL submenu did not open"
+xdotool key Return
+if file_holds "$run/opened" "https://example.org/launched" 100; then
+    pass "Launch URL opened the address with the desktop's browser"
+else
+    fail "Launch URL did not open the address"
+fi
+exit_program
+
 # --- Run 2: a keyword caught into the library (auto-save on), an auto change
 # rewrite read back from the clipboard, and a second start handing over its library.
 setup_run second

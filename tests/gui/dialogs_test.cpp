@@ -220,7 +220,8 @@ void DialogsTest::listManagerPaintsAlternateRows() {
     const QImage image = list->viewport()->grab().toImage();
     const QRect odd = list->visualItemRect(list->item(1));
     const QRect even = list->visualItemRect(list->item(0));
-    QCOMPARE(QColor(image.pixel(odd.right() - 2, odd.center().y())), QColor(0xF6, 0xF6, 0xF6));
+    QCOMPARE(QColor(image.pixel(odd.right() - 2, odd.center().y())),
+             list->palette().color(QPalette::AlternateBase));
     QCOMPARE(QColor(image.pixel(even.right() - 2, even.center().y())),
              list->palette().color(QPalette::Base));
     dialog.hide();

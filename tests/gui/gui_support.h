@@ -3,6 +3,8 @@
 // What the Qt Test programs share: running a dialog with a step inside its loop,
 // finding its parts, and a main() under the offscreen platform.
 
+#include "shell/look.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -29,12 +31,14 @@ inline QPushButton *button(QDialog &dialog, QDialogButtonBox::StandardButton whi
     return dialog.findChild<QDialogButtonBox *>("ButtonPanel1")->button(which);
 }
 
-// The test program's main(): offscreen unless a platform is named.
+// The test program's main(): offscreen unless a platform is named, with the
+// program's own look.
 template<typename Test> int runGuiTest(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("fernNest");
+    SetUpLook();
     Test test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -63,7 +63,8 @@ void ShellTest::questionLayoutAndResults() {
     {
         TfrmAsk dialog("Clear the list?");
         QCOMPARE(dialog.windowTitle(), QString("Question"));
-        QCOMPARE(dialog.size(), QSize(457, 122));
+        // Its designed size, or more where the text needs it.
+        QVERIFY(dialog.width() >= 457 && dialog.height() >= 122);
         QCOMPARE(dialog.findChild<QTextEdit *>("Memo1")->toPlainText(), QString("Clear the list?"));
         auto *yes = dialog.findChild<QPushButton *>("BitBtn1");
         QVERIFY(yes->isDefault());
@@ -88,7 +89,7 @@ void ShellTest::warningShowsTheTitleTwice() {
     TfrmDLGWarning dialog("fernNest", "first line\nsecond line");
     QCOMPARE(dialog.windowTitle(), QString("fernNest"));
     QCOMPARE(dialog.findChild<QLabel *>("stTitle")->text(), QString("fernNest"));
-    QCOMPARE(dialog.findChild<QPlainTextEdit *>("memMSG")->toPlainText(),
+    QCOMPARE(dialog.findChild<QTextEdit *>("memMSG")->toPlainText(),
              QString("first line\nsecond line"));
     QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
     auto *buttons = dialog.findChild<QDialogButtonBox *>("ButtonPanel1");

@@ -31,6 +31,7 @@
 #include "tray/tray_menu.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -184,6 +185,9 @@ void ForEachWindow(const std::function<void(const QString &name, QWidget &window
                              225);
         editor.FormCreate();
         TfrmDLGMojo dialog(editor);
+        auto *tags = dialog.findChild<QListWidget *>("lbTags");
+        tags->setCurrentRow(0);
+        emit tags->itemClicked(tags->item(0));
         present(look, "mojo-editor", dialog);
     }
     {

@@ -137,3 +137,34 @@ TEST(RunProgramTest, MissingProgramRaisesAnErrorNamingIt) {
 
 } // namespace
 } // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(OpenTest, WhatIsMissingToOpenSomethingIsSaid) {
+    test::TempDir bin;
+    const auto reason = [](const std::string &target) {
+        try {
+            OpenWithAssociatedApplication(target);
+        } catch (const IoError &error) {
+            return error.reason();
+        }
+        return std::string("opened");
+    };
+    {
+        test::ScopedEnv path("PATH", bin.path()); // no xdg-open at all
+        EXPECT_EQ(reason("https://example.org/"),
+                  "there is no program to open web and mail addresses (xdg-open is missing: "
+                  "install xdg-utils)");
+        EXPECT_NE(reason("/home/alex/notes.txt").find("files and folders"), std::string::npos);
+    }
+    // xdg-open without a tool for the address ends with 3.
+    test::WriteWholeFile(bin.file("xdg-open"), "#!/bin/sh\nexit 3\n");
+    ::chmod(bin.file("xdg-open").c_str(), 0755);
+    test::ScopedEnv path("PATH", bin.path());
+    EXPECT_EQ(reason("mailto:a@example.org"),
+              "this desktop has no program set to open web and mail addresses");
+}
+
+} // namespace
+} // namespace fern

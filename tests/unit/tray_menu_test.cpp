@@ -237,7 +237,7 @@ TEST_F(TrayMenuTest, BothUrlMenusListTheSameUrls) {
     EXPECT_EQ(copy.children[0].command, MenuCommand::URLItem);
     EXPECT_EQ(launch.children[0].command, MenuCommand::URLLaunchItem);
     EXPECT_EQ(launch.children[0].picture, MenuPicture::LaunchURL);
-    EXPECT_EQ(copy.children[0].picture, MenuPicture::CopyTo);
+    EXPECT_EQ(copy.children[0].picture, MenuPicture::URLItem);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "shell/utf8.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,15 +24,27 @@
 namespace fern {
 namespace {
 
-QLabel *pageTitle(const QString &text, QWidget *parent) {
-    return PageTitle(text, parent, true);
-}
-
 QLineEdit *readOnlyBox(const char *name, QWidget *parent) {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     return box;
+}
+
+// Whether the palette is dark: coloured texts then take lighter shades.
+bool dark(const QPalette &palette) {
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
+QFont fixedPitch() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QFormLayout *form() {
+    auto *layout = new QFormLayout;
+    layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return layout;
 }
 
 } // namespace
@@ -42,17 +56,14 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     , m_fetch(new DescriptorFetch(this)) {
     setObjectName("frmDLGAbout");
     setWindowTitle(fromUtf8(about.Caption()));
-    resize(687, 414);
 
-    QLabel *banner = PageTitle("About fernNest", this, true);
+    QLabel *banner = PageTitle("About fernNest", this);
     banner->setAlignment(Qt::AlignCenter);
-    banner->setFixedHeight(48);
-    QFont bannerFont("Times New Roman");
-    bannerFont.setBold(true);
-    bannerFont.setPixelSize(35);
+    QFont bannerFont = banner->font();
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.5);
     banner->setFont(bannerFont);
 
-    const PageBook book = MakePageBook(this, "tvAbout", "nbAbout", 194);
+    const PageBook book = MakePageBook(this, "tvAbout", "nbAbout");
     m_tree = book.tree;
     m_pages = book.pages;
 
@@ -61,46 +72,47 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
           "<li><a href=\"https://www.qt.io/\">Qt</a>, its toolkit</li>"
           "<li><a href=\"https://icu.unicode.org/\">ICU</a>, for dates and times in every "
           "language</li>"
+          "<li><a href=\"https://develop.kde.org/frameworks/breeze-icons/\">Breeze</a>, its "
+          "pictures where the desktop has none</li>"
           "<li><a href=\"https://github.com/google/googletest\">GoogleTest</a> and "
           "<a href=\"https://github.com/google/benchmark\">Google Benchmark</a>, which keep it "
           "honest</li></ul>";
+    const QString help
+        = "<p><b>Help</b>: <i>Tools, Contents</i> in the tray menu opens the help that came "
+          "with fernNest; its pages are also in <tt>/usr/share/fernNest/Help</tt>. "
+          "<tt>fernNest --help</tt> lists the commands for scripts and shortcuts.</p>"
+          "<p><b>A problem?</b> Write down what you did, what you expected and what happened, "
+          "with the version from <i>Application Details</i>, and send it with "
+          "<i>Feedback</i> (when your administrator has set an address) or to whoever gave you "
+          "fernNest. Starting <tt>fernNest</tt> from a terminal shows what it reports.</p>";
     const struct {
         const char *node;
-        MenuPicture picture;
+        const char *icon;
         QWidget *page;
         bool child;
     } nodes[] = {
-        {"About fernNest", MenuPicture::About, aboutPage(), false},
-        {"The fernNest Developers", MenuPicture::Settings,
-         textPage("   The fernNest Developers",
+        {"About fernNest", "help-about", aboutPage(), false},
+        {"The fernNest Developers", "system-users",
+         textPage("The fernNest Developers",
                   "<p>fernNest is made by a small team that wanted a clipboard manager it could "
                   "trust with everything it copies.</p>"),
          true},
-        {"Other Programs", MenuPicture::Tools,
-         textPage("   Other Programs", "<p>fernNest is our only program so far.</p>"), true},
-        {"Application Details", MenuPicture::Viewer, detailsPage(), true},
-        {"Feedback", MenuPicture::Edit, feedbackPage(), false},
-        {"With Thanks", MenuPicture::KeywordEditor, textPage("   With Thanks", thanks), false},
-        {"Updates", MenuPicture::Save, updatesPage(), false},
-        {"Links", MenuPicture::URLList,
-         textPage("   Links",
-                  "<p>The help that came with fernNest is under Tools, "
-                  "Contents.</p>"),
-         false},
-        {"Donations", MenuPicture::AddNewEntry,
-         textPage("   Donations",
-                  "<p>fernNest is free. Telling others about it is the "
-                  "best gift.</p>"),
-         false},
+        {"Other Programs", "applications-other",
+         textPage("Other Programs", "<p>fernNest is our only program so far.</p>"), true},
+        {"Application Details", "document-properties", detailsPage(), true},
+        {"Feedback", "mail-message-new", feedbackPage(), false},
+        {"With Thanks", "love", textPage("With Thanks", thanks), false},
+        {"Updates", "system-software-update", updatesPage(), false},
+        {"Help and Problems", "help-contents", textPage("Help and Problems", help), false},
     };
     QTreeWidgetItem *top = nullptr;
     for (const auto &node : nodes) {
         QTreeWidgetItem *item
-            = AddPage(book, node.child ? top : nullptr, node.node, node.picture, node.page);
+            = AddPage(book, node.child ? top : nullptr, node.node, node.icon, node.page);
         if (!node.child)
             top = item;
     }
-    m_tree->expandAll();
+    FitPageTree(book);
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
 
     connect(m_fetch, &DescriptorFetch::Succeeded, this, [this](const QByteArray &body) {
@@ -123,6 +135,7 @@ TfrmDLGAbout::TfrmDLGAbout(About &about, QWidget *parent, int timeLimitMilliseco
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
     showUpdates();
+    OpenAtSize(this, QSize(687, 414));
 }
 
 QWidget *TfrmDLGAbout::textPage(const QString &title, const QString &html) {
@@ -132,8 +145,9 @@ QWidget *TfrmDLGAbout::textPage(const QString &title, const QString &html) {
     text->setTextFormat(Qt::RichText);
     connect(text, &QLabel::linkActivated, this,
             [this](const QString &link) { m_about.OpenLink(toUtf8(link)); });
+    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageTitle(title, page));
+    layout->addWidget(PageTitle(title, page));
     layout->addWidget(text);
     layout->addStretch(1);
     return page;
@@ -150,18 +164,22 @@ QWidget *TfrmDLGAbout::aboutPage() {
 
 QWidget *TfrmDLGAbout::detailsPage() {
     auto *page = new QWidget(this);
-    auto *grid = new QTreeWidget(page);
-    grid->setObjectName("vlApp");
-    grid->setRootIsDecorated(false);
-    grid->setHeaderLabels({"Property", "Value"});
-    grid->setFont(QFont("Courier New"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (const auto &[property, value] : m_about.Details())
-        new QTreeWidgetItem(grid, {fromUtf8(property), fromUtf8(value)});
-    grid->resizeColumnToContents(0);
+    // Property and value, the values wrapped whole and selectable for a problem report.
+    auto *values = new QWidget(page);
+    values->setObjectName("vlApp");
+    auto *grid = new QFormLayout(values);
+    grid->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    for (const auto &[property, value] : m_about.Details()) {
+        auto *text = new QLabel(fromUtf8(value), values);
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        grid->addRow(RowLabel(fromUtf8(property) + " :", values, text), text);
+    }
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageTitle("   Application Details", page));
-    layout->addWidget(grid, 1);
+    layout->addWidget(PageTitle("Application Details", page));
+    layout->addWidget(values);
+    layout->addStretch(1);
     return page;
 }
 
@@ -177,23 +195,31 @@ QWidget *TfrmDLGAbout::feedbackPage() {
     m_message = new QPlainTextEdit(page);
     m_message->setObjectName("memMessage");
     m_message->setTabChangesFocus(false);
-    auto *send = new QPushButton("Send Message using default E-Mail handler", page);
+    auto *send = new QPushButton(ThemeIcon("mail-send"), "Send Message using default E-Mail handler",
+                                 page);
     send->setObjectName("SpeedButton1");
-    send->setFlat(true);
     connect(send, &QPushButton::clicked, this, [this] {
         m_about.SpeedButton1Click(toUtf8(m_subject->text()), toUtf8(m_message->toPlainText()));
     });
+    // Without an address the mail would go nowhere.
+    if (!m_about.CanSendFeedback()) {
+        send->setEnabled(false);
+        send->setToolTip("No feedback address is set: an administrator can name one as "
+                         "\"FeedbackEMail\" in the \"Options\" section of the configuration file.");
+        intro->setText(intro->text() + " No feedback address is set, so there is nobody to "
+                                       "write to yet.");
+    }
     auto *subject = new QHBoxLayout;
-    subject->addWidget(RowLabel("Subject : ", 90, page));
-    subject->addWidget(new QLabel("   Feedback on fernNest   ", page));
+    subject->addWidget(new QLabel("Feedback on fernNest:", page));
     subject->addWidget(m_subject, 1);
+    auto *fields = form();
+    fields->addRow(RowLabel("Subject : ", page, m_subject), subject);
+    fields->addRow(RowLabel("Message : ", page, m_message), m_message);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageTitle("   Sending Feedback", page));
+    layout->addWidget(PageTitle("Sending Feedback", page));
     layout->addWidget(intro);
-    layout->addLayout(subject);
-    layout->addWidget(RowLabel("Message : ", 90, page));
-    layout->addWidget(m_message, 1);
-    layout->addWidget(send);
+    layout->addLayout(fields, 1);
+    layout->addWidget(send, 0, Qt::AlignRight);
     return page;
 }
 
@@ -204,66 +230,60 @@ QWidget *TfrmDLGAbout::updatesPage() {
     QFont bold = current->font();
     bold.setBold(true);
     current->setFont(bold);
-    QPalette blue = current->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    current->setPalette(blue);
     m_internetVersion = readOnlyBox("txtInternetVersion", page);
     m_internetVersion->setFont(bold);
-    const QString linkHint = "Direct Download Link will appear here, if available.  Click button "
-                             "to launch";
-    const QString buttonHint = "Click to directly launch the direct download URL in your default "
-                               "browser";
+    // What a check may fill in; with no server set, no check will.
+    m_internetVersion->setPlaceholderText(m_about.CanCheck() ? "not checked yet" : "not checked");
+    const QString linkHint
+        = m_about.CanCheck() ? "The check fills this in when the server names one" : QString();
     m_downloadURL = readOnlyBox("txtDownloadURL", page);
     m_downloadURL->setPlaceholderText(linkHint);
     m_directDownload = new QToolButton(page);
     m_directDownload->setObjectName("btnDirectDownload");
-    m_directDownload->setText("...");
-    m_directDownload->setToolTip(buttonHint);
+    m_directDownload->setIcon(ThemeIcon("internet-web-browser"));
+    m_directDownload->setToolTip("Open the direct download address in your browser");
     connect(m_directDownload, &QToolButton::clicked, this,
             [this] { m_about.btnDirectDownloadClick(); });
     m_appURL = readOnlyBox("txtAppURL", page);
     m_appURL->setPlaceholderText(linkHint);
     m_appURLButton = new QToolButton(page);
     m_appURLButton->setObjectName("btnAppURL");
-    m_appURLButton->setText("...");
-    m_appURLButton->setToolTip(buttonHint);
+    m_appURLButton->setIcon(ThemeIcon("link"));
+    m_appURLButton->setToolTip("Open the application's website in your browser");
     connect(m_appURLButton, &QToolButton::clicked, this, [this] { m_about.btnAppURLClick(); });
     m_releaseNotes = new QPlainTextEdit(page);
     m_releaseNotes->setObjectName("memReleaseNotes");
     m_releaseNotes->setReadOnly(true);
-    QFont notesFont("Courier New");
-    notesFont.setPixelSize(13);
-    m_releaseNotes->setFont(notesFont);
-    QPalette notes = m_releaseNotes->palette();
-    notes.setColor(QPalette::Base, Qt::black);
-    notes.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
-    m_releaseNotes->setPalette(notes);
-    m_check = new QPushButton("Check for New Version", page);
+    m_releaseNotes->setFont(fixedPitch());
+    m_check = new QPushButton(ThemeIcon("view-refresh"), "Check for New Version", page);
     m_check->setObjectName("SpeedButton3");
+    if (!m_about.CanCheck())
+        m_check->setToolTip("No update server is set");
     connect(m_check, &QPushButton::clicked, this, &TfrmDLGAbout::SpeedButton3Click);
-    m_download = new QPushButton("Go to Download Page  ", page);
+    m_download = new QPushButton(ThemeIcon("go-next"), "Go to Download Page", page);
     m_download->setObjectName("btnDownload");
     connect(m_download, &QPushButton::clicked, this, [this] { m_about.btnDownloadClick(); });
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(RowLabel("Current Application Version : ", 177, page), 0, 0);
-    grid->addWidget(current, 0, 1, 1, 2);
-    grid->addWidget(RowLabel("Internet Version : ", 177, page), 1, 0);
-    grid->addWidget(m_internetVersion, 1, 1, 1, 2);
-    grid->addWidget(RowLabel("Direct Download URL : ", 177, page), 2, 0);
-    grid->addWidget(m_downloadURL, 2, 1);
-    grid->addWidget(m_directDownload, 2, 2);
-    grid->addWidget(RowLabel("Application Website : ", 177, page), 3, 0);
-    grid->addWidget(m_appURL, 3, 1);
-    grid->addWidget(m_appURLButton, 3, 2);
-    grid->addWidget(RowLabel("Release Notes : ", 177, page), 4, 0, Qt::AlignTop);
-    grid->addWidget(m_releaseNotes, 4, 1, 1, 2);
+    auto withButton = [](QWidget *box, QWidget *button) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(box, 1);
+        line->addWidget(button);
+        return line;
+    };
+    auto *grid = form();
+    grid->addRow(RowLabel("Current Application Version : ", page, current), current);
+    grid->addRow(RowLabel("Internet Version : ", page, m_internetVersion), m_internetVersion);
+    grid->addRow(RowLabel("Direct Download URL : ", page, m_downloadURL),
+                 withButton(m_downloadURL, m_directDownload));
+    grid->addRow(RowLabel("Application Website : ", page, m_appURL),
+                 withButton(m_appURL, m_appURLButton));
+    grid->addRow(RowLabel("Release Notes : ", page, m_releaseNotes), m_releaseNotes);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_check);
     bottom->addStretch(1);
     bottom->addWidget(m_download);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageTitle("   Updates", page));
+    layout->addWidget(PageTitle("Updates", page));
     layout->addLayout(grid, 1);
     layout->addLayout(bottom);
     return page;
@@ -294,18 +314,20 @@ void TfrmDLGAbout::SpeedButton3Click() {
 void TfrmDLGAbout::showUpdates() {
     const About::Updates &updates = m_about.UpdatesPage();
     m_internetVersion->setText(fromUtf8(updates.internetVersion));
-    QPalette palette = m_internetVersion->palette();
-    palette.setColor(QPalette::Text,
-                     updates.colour == About::VersionColour::Red         ? QColor(Qt::red)
-                         : updates.colour == About::VersionColour::Green ? QColor(0x00, 0x80, 0x00)
-                                                                         : QColor(Qt::black));
+    // Red for another version, green for the same; readable on light and dark.
+    QPalette palette = this->palette();
+    const bool onDark = dark(palette);
+    if (updates.colour == About::VersionColour::Red)
+        palette.setColor(QPalette::Text, onDark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x00, 0x00));
+    else if (updates.colour == About::VersionColour::Green)
+        palette.setColor(QPalette::Text, onDark ? QColor(0x7C, 0xD9, 0x7C) : QColor(0x00, 0x70, 0x00));
     m_internetVersion->setPalette(palette);
     m_downloadURL->setText(fromUtf8(updates.downloadURL));
     m_appURL->setText(fromUtf8(updates.appURL));
     m_directDownload->setEnabled(updates.btnDirectDownload);
     m_appURLButton->setEnabled(updates.btnAppURL);
     m_download->setEnabled(updates.btnDownload);
-    m_check->setEnabled(!updates.checking);
+    m_check->setEnabled(!updates.checking && m_about.CanCheck());
     m_releaseNotes->setPlainText(fromUtf8(updates.releaseNotes));
 }
 

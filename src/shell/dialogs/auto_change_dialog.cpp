@@ -23,7 +23,6 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
     , m_manager(manager) {
     setObjectName("frmDLGAutoChange");
     setWindowTitle("fernNest :: Auto Change Manager");
-    resize(416, 383);
 
     m_from = new QLineEdit(this);
     m_from->setObjectName("txtFrom");
@@ -41,24 +40,24 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
     };
     auto *addButton = new QToolButton(this);
     addButton->setObjectName("btnAdd");
-    addButton->setIcon(MenuPictureIcon(MenuPicture::AddNewEntry));
+    addButton->setIcon(ThemeIcon("list-add"));
     addButton->setToolTip("Add a rule");
     addButton->setAutoRaise(true);
     connect(addButton, &QToolButton::clicked, this, add);
     auto *strip = new QHBoxLayout;
-    strip->addWidget(RowLabel("Change (From/To) : ", 136, this));
+    strip->addWidget(RowLabel("Change (From/To) : ", this, m_from));
     strip->addWidget(m_from, 1);
     strip->addWidget(m_to, 1);
     strip->addWidget(addButton);
 
     QToolBar *bar = ToolBar("tbAutoChange", this);
-    AddTool(bar, "btnAdd2", "list-add", MenuPicture::AddNewEntry, "Add a rule", add);
-    AddTool(bar, "btnEdit", "document-edit", MenuPicture::Edit, "Edit selected item", [this] {
+    AddTool(bar, "btnAdd2", "list-add", "Add a rule", add);
+    AddTool(bar, "btnEdit", "document-edit", "Edit selected item", [this] {
         m_manager.btnEditClick(firstSelected());
         showBoxes();
     });
     bar->addSeparator();
-    AddTool(bar, "btnSave", "document-save", MenuPicture::Save, "Save From/To to selected item",
+    AddTool(bar, "btnSave", "document-save", "Save From/To to selected item",
             [this] {
                 takeBoxes();
                 if (m_manager.btnSaveClick(firstSelected())) {
@@ -68,7 +67,7 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
                 showBoxes();
             });
     bar->addSeparator();
-    AddTool(bar, "btnDelete", "list-remove", MenuPicture::Delete, "Delete selected item(s)",
+    AddTool(bar, "btnDelete", "list-remove", "Delete selected item(s)",
             [this] {
                 std::vector<int> selected;
                 for (int row = 0; row < m_rows->topLevelItemCount(); ++row) {
@@ -79,16 +78,16 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
                 display();
             });
     bar->addSeparator();
-    AddTool(bar, "btnClear", "edit-clear", MenuPicture::Clear, "Clear the entire list", [this] {
+    AddTool(bar, "btnClear", "edit-clear", "Clear the entire list", [this] {
         m_manager.btnClearClick();
         display();
     });
     bar->addSeparator();
-    AddTool(bar, "btnSelectAll", "edit-select-all", MenuPicture::Tools, "Select All ",
+    AddTool(bar, "btnSelectAll", "edit-select-all", "Select All",
             [this] { m_rows->selectAll(); });
-    AddTool(bar, "btnSelectNone", "edit-select-none", MenuPicture::Clear, "Deselect All",
+    AddTool(bar, "btnSelectNone", "edit-select-none", "Deselect All",
             [this] { m_rows->clearSelection(); });
-    AddTool(bar, "btnSelectInvert", "edit-select-invert", MenuPicture::Edit, "Invert Selection",
+    AddTool(bar, "btnSelectInvert", "edit-select-invert", "Invert Selection",
             [this] {
                 for (int row = 0; row < m_rows->topLevelItemCount(); ++row) {
                     QTreeWidgetItem *item = m_rows->topLevelItem(row);
@@ -104,7 +103,8 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
     m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->setHeaderLabels({"Change From", "Change To"});
-    m_rows->header()->resizeSection(0, 200);
+    m_rows->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_rows->header()->resizeSection(0, m_rows->fontMetrics().averageCharWidth() * 28);
     m_rows->header()->setStretchLastSection(true);
     m_rows->header()->setSectionsClickable(true);
     connect(m_rows->header(), &QHeaderView::sectionClicked, this, &TfrmDLGAutoChange::sortBy);
@@ -118,13 +118,13 @@ TfrmDLGAutoChange::TfrmDLGAutoChange(AutoChangeManager &manager, QWidget *parent
     buttons->button(QDialogButtonBox::Cancel)->setToolTip("Click to discard changes");
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addLayout(strip);
     layout->addWidget(bar);
     layout->addWidget(m_rows, 1);
     layout->addWidget(buttons);
     display();
     m_from->setFocus();
+    OpenAtSize(this, QSize(416, 383));
 }
 
 void TfrmDLGAutoChange::takeBoxes() {
@@ -139,7 +139,7 @@ void TfrmDLGAutoChange::showBoxes() {
 
 void TfrmDLGAutoChange::display() {
     m_rows->clear();
-    const QIcon icon = MenuPictureIcon(MenuPicture::AutoChange);
+    const QIcon icon = ThemeIcon("tools-check-spelling");
     for (const AutoChangeRule &rule : m_manager.rows) {
         auto *item = new QTreeWidgetItem(m_rows, {fromUtf8(rule.find), fromUtf8(rule.replacement)});
         item->setIcon(0, icon);

@@ -1,15 +1,20 @@
 #include "shell/dialogs/dialog_parts.h"
 
-#include "shell/dialogs/tool_icons.h"
 #include "shell/icons.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QtMath>
 #include <QTreeWidget>
 
 namespace fern {
@@ -18,15 +23,11 @@ QWidget *ModalParent() {
     return QApplication::activeModalWidget();
 }
 
-QLabel *RowLabel(const QString &text, int width, QWidget *parent, bool underlined) {
+QLabel *RowLabel(const QString &text, QWidget *parent, QWidget *control) {
     auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedWidth(width);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setUnderline(underlined);
-    label->setFont(font);
+    if (control)
+        label->setBuddy(control);
     return label;
 }
 
@@ -38,13 +39,40 @@ QDialogButtonBox *ButtonPanel(QDialog *dialog, QDialogButtonBox::StandardButtons
     return panel;
 }
 
-PageBook MakePageBook(QWidget *parent, const char *treeName, const char *pagesName, int treeWidth) {
+void OpenAtSize(QDialog *dialog, const QSize &designed) {
+    dialog->ensurePolished();
+    const QSize needed = dialog->layout() ? dialog->layout()->totalSizeHint() : dialog->sizeHint();
+    dialog->setMinimumSize(dialog->layout() ? dialog->layout()->totalMinimumSize()
+                                            : dialog->minimumSizeHint());
+    dialog->resize(designed.expandedTo(needed));
+}
+
+QTextEdit *MessageText(const QString &text, int width, QWidget *parent) {
+    auto *box = new QTextEdit(parent);
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setPlainText(text);
+    QTextDocument *document = box->document();
+    document->setTextWidth(width - 2 * box->frameWidth());
+    const int lines = box->fontMetrics().lineSpacing();
+    const int textHeight = qCeil(document->size().height()) + 2 * box->frameWidth();
+    box->setMinimumHeight(qMin(textHeight, 12 * lines + int(2 * document->documentMargin())));
+    box->setMinimumWidth(width / 2);
+    // The box takes the room the window gives it; its own wish would be 192 pixels.
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    return box;
+}
+
+PageBook MakePageBook(QWidget *parent, const char *treeName, const char *pagesName) {
     PageBook book {new QTreeWidget(parent), new QStackedWidget(parent)};
     book.tree->setObjectName(treeName);
     book.tree->setHeaderHidden(true);
-    book.tree->setFixedWidth(treeWidth);
-    book.tree->setIconSize(QSize(32, 32));
+    book.tree->setIconSize(QSize(22, 22));
     book.tree->setCursor(Qt::PointingHandCursor);
+    book.tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    book.tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     book.pages->setObjectName(pagesName);
     QObject::connect(book.tree, &QTreeWidget::currentItemChanged, book.pages,
                      [pages = book.pages](QTreeWidgetItem *item) {
@@ -55,24 +83,29 @@ PageBook MakePageBook(QWidget *parent, const char *treeName, const char *pagesNa
 }
 
 QTreeWidgetItem *AddPage(const PageBook &book, QTreeWidgetItem *under, const QString &node,
-                         MenuPicture picture, QWidget *page) {
+                         const char *themeIcon, QWidget *page) {
     auto *item
         = under ? new QTreeWidgetItem(under, {node}) : new QTreeWidgetItem(book.tree, {node});
-    item->setIcon(0, MenuPictureIcon(picture));
+    item->setIcon(0, ThemeIcon(themeIcon));
     item->setToolTip(0, node);
     item->setData(0, Qt::UserRole, book.pages->addWidget(page));
     return item;
 }
 
-QLabel *PageTitle(const QString &text, QWidget *parent, bool bold) {
+void FitPageTree(const PageBook &book) {
+    book.tree->expandAll();
+    const int frame = 2 * book.tree->frameWidth();
+    const int scrollBar = book.tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    book.tree->resizeColumnToContents(0);
+    book.tree->setMinimumWidth(book.tree->header()->sectionSize(0) + frame + scrollBar);
+}
+
+QLabel *PageTitle(const QString &text, QWidget *parent) {
     auto *title = new QLabel(text, parent);
     QFont font = title->font();
-    font.setBold(bold);
-    font.setPixelSize(21);
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
     title->setFont(font);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    title->setPalette(palette);
     return title;
 }
 
@@ -83,9 +116,9 @@ QToolBar *ToolBar(const char *name, QWidget *parent) {
     return bar;
 }
 
-QAction *AddTool(QToolBar *bar, const char *name, const char *themeIcon, MenuPicture fallback,
-                 const QString &hint, std::function<void()> command) {
-    QAction *action = bar->addAction(ToolIcon(themeIcon, fallback), hint);
+QAction *AddTool(QToolBar *bar, const char *name, const char *themeIcon, const QString &hint,
+                 std::function<void()> command) {
+    QAction *action = bar->addAction(ThemeIcon(themeIcon), hint);
     action->setObjectName(name);
     action->setToolTip(hint);
     QObject::connect(action, &QAction::triggered, bar, std::move(command));
@@ -102,7 +135,11 @@ QListWidget *SearchFieldList(bool title, bool tags, bool content, QWidget *paren
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
-    list->setFixedHeight(56);
+    // Room for the three rows, whatever the font.
+    list->setFixedHeight(3 * list->sizeHintForRow(0) + 2 * list->frameWidth() + 4);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

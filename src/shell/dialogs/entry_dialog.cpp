@@ -3,12 +3,14 @@
 
 #include "dialogs/entry_editor.h"
 #include "shell/dialogs/dialog_parts.h"
-#include "shell/dialogs/tool_icons.h"
+#include "shell/icons.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,6 @@ QToolButton *flatButton(const char *name, const QIcon &icon, const QString &hint
     button->setIcon(icon);
     button->setToolTip(hint);
     button->setAutoRaise(true);
-    button->setFixedSize(23, 23);
     return button;
 }
 
@@ -40,16 +41,16 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     , m_editor(editor) {
     setObjectName("frmDLGEntry");
     setWindowTitle("fernNest :: Clipboard Entry");
-    resize(533, 433);
-    auto *grid = new QGridLayout;
+    auto *grid = new QFormLayout;
+    grid->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
     m_title = new QLineEdit(fromUtf8(editor.title), this);
     m_title->setObjectName("txtTitle");
     m_title->setPlaceholderText("Enter an entry title (Required)");
     connect(m_title, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_editor.title = toUtf8(text); });
-    grid->addWidget(RowLabel("Title : ", 129, this, true), 0, 0);
-    grid->addWidget(m_title, 0, 1);
+    grid->addRow(RowLabel("&Title : ", this, m_title), m_title);
 
     m_category = new QComboBox(this);
     m_category->setObjectName("cboCategory");
@@ -57,13 +58,13 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     fillCategories();
     connect(m_category, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_editor.SelectCategory(index); });
-    auto *clear = flatButton("btnCatClear", ToolIcon("edit-clear", MenuPicture::Clear),
+    auto *clear = flatButton("btnCatClear", ThemeIcon("edit-clear"),
                              "Clear Category Selection", this);
     connect(clear, &QToolButton::clicked, this, [this] {
         m_editor.btnCatClearClick();
         m_category->setCurrentIndex(-1);
     });
-    auto *manage = flatButton("btnCatEdit", ToolIcon("folder", MenuPicture::Category),
+    auto *manage = flatButton("btnCatEdit", ThemeIcon("configure"),
                               "Invoke Category Manager", this);
     connect(manage, &QToolButton::clicked, this, [this] {
         m_editor.btnCatEditClick();
@@ -73,8 +74,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     categoryRow->addWidget(m_category, 1);
     categoryRow->addWidget(clear);
     categoryRow->addWidget(manage);
-    grid->addWidget(RowLabel("Category : ", 129, this), 1, 0);
-    grid->addLayout(categoryRow, 1, 1);
+    grid->addRow(RowLabel("&Category : ", this, m_category), categoryRow);
 
     m_tags = new QLineEdit(fromUtf8(editor.Tags()), this);
     m_tags->setObjectName("txtTags");
@@ -85,8 +85,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
         m_tags->setText(fromUtf8(m_editor.Tags()));
         m_tags->setCursorPosition(caret);
     });
-    grid->addWidget(RowLabel("Tags : ", 129, this), 2, 0);
-    grid->addWidget(m_tags, 2, 1);
+    grid->addRow(RowLabel("Ta&gs : ", this, m_tags), m_tags);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("memEntry");
@@ -98,9 +97,9 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     buildToolBar(this, toolRow);
     entryColumn->addLayout(toolRow);
     entryColumn->addWidget(m_text, 1);
-    grid->addWidget(RowLabel("Entry : ", 129, this), 3, 0, Qt::AlignTop);
-    grid->addLayout(entryColumn, 3, 1);
-    grid->setRowStretch(3, 1);
+    QLabel *entryLabel = RowLabel("&Entry : ", this, m_text);
+    entryLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    grid->addRow(entryLabel, entryColumn);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("ButtonPanel1");
@@ -126,6 +125,7 @@ TfrmDLGEntry::TfrmDLGEntry(EntryEditor &editor, QWidget *parent)
     m_update->start();
     tmrUpdateTimer();
     m_title->setFocus();
+    OpenAtSize(this, QSize(533, 433));
 }
 
 void TfrmDLGEntry::buildToolBar(QWidget *parent, QHBoxLayout *row) {
@@ -138,14 +138,14 @@ void TfrmDLGEntry::buildToolBar(QWidget *parent, QHBoxLayout *row) {
         action->setToolTip(hint);
         return action;
     };
-    connect(add("ToolButton1", ToolIcon("edit-clear", MenuPicture::Clear), "Clear editor"),
+    connect(add("ToolButton1", ThemeIcon("edit-clear-all"), "Clear editor"),
             &QAction::triggered, this, [this] {
                 if (m_editor.ToolButton1Click()) {
                     m_text->clear();
                     m_text->setFocus();
                 }
             });
-    connect(add("ToolButton2", ToolIcon("document-import", MenuPicture::AddFromFile),
+    connect(add("ToolButton2", ThemeIcon("document-import"),
                 "Import from plain text file"),
             &QAction::triggered, this, [this] {
                 if (const auto text = m_editor.ToolButton2Click())
@@ -154,41 +154,38 @@ void TfrmDLGEntry::buildToolBar(QWidget *parent, QHBoxLayout *row) {
             });
     bar->addSeparator();
     connect(
-        add("ToolButton4", ToolIcon("edit-cut", MenuPicture::Delete), "Cut selection to clipboard"),
+        add("ToolButton4", ThemeIcon("edit-cut"), "Cut selection to clipboard"),
         &QAction::triggered, this, [this] {
             m_text->cut();
             m_text->setFocus();
         });
-    connect(add("ToolButton5", ToolIcon("edit-copy", MenuPicture::CopyTo),
+    connect(add("ToolButton5", ThemeIcon("edit-copy"),
                 "Copy selection to clipboard"),
             &QAction::triggered, this, [this] {
                 m_text->copy();
                 m_text->setFocus();
             });
-    connect(add("ToolButton6", ToolIcon("edit-paste", MenuPicture::AddFromCurrent),
+    connect(add("ToolButton6", ThemeIcon("edit-paste"),
                 "Paste from clipboard"),
             &QAction::triggered, this, [this] {
                 m_text->paste();
                 m_text->setFocus();
             });
     bar->addSeparator();
-    connect(add("ToolButton8", ToolIcon("folder", MenuPicture::Category), "Insert folder name"),
+    connect(add("ToolButton8", ThemeIcon("folder"), "Insert folder name"),
             &QAction::triggered, this, [this] {
                 if (const auto folder = m_editor.ToolButton8Click())
                     insertAtCaret(fromUtf8(*folder));
                 m_text->setFocus();
             });
-    connect(add("ToolButton9", ToolIcon("text-x-generic", MenuPicture::Viewer), "Insert File Name"),
+    connect(add("ToolButton9", ThemeIcon("document-open"), "Insert File Name"),
             &QAction::triggered, this, [this] {
                 if (const auto file = m_editor.ToolButton9Click())
                     insertAtCaret(fromUtf8(*file));
                 m_text->setFocus();
             });
     bar->addSeparator();
-    QAction *wrap
-        = add("btnWordWrap", ToolIcon("format-justify-fill", MenuPicture::Edit), QString());
-    wrap->setText("Word Wrap");
-    wrap->setToolTip(QString());
+    QAction *wrap = add("btnWordWrap", ThemeIcon("text-wrap"), "Word Wrap");
     wrap->setCheckable(true);
     connect(wrap, &QAction::triggered, this, [this](bool on) { setWordWrap(on); });
     m_wordWrap = qobject_cast<QToolButton *>(bar->widgetForAction(wrap));

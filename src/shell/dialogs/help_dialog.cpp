@@ -31,7 +31,6 @@ TfrmDLGHTMLViewer::TfrmDLGHTMLViewer(HelpViewer &viewer, QWidget *parent)
     , m_viewer(viewer) {
     setObjectName("frmDLGHTMLViewer");
     setWindowTitle(fromUtf8(viewer.Caption()));
-    resize(800, 608);
     setWindowState(Qt::WindowMaximized);
     m_browser = new HelpBrowser(viewer, this);
     m_browser->setObjectName("htmViewer");
@@ -42,9 +41,9 @@ TfrmDLGHTMLViewer::TfrmDLGHTMLViewer(HelpViewer &viewer, QWidget *parent)
     connect(m_browser, &QTextBrowser::anchorClicked, this, &TfrmDLGHTMLViewer::htmViewerHotClick);
     QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Close);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_browser, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(800, 608));
     LoadDocument(fromUtf8(viewer.Document()));
 }
 

@@ -17,18 +17,10 @@ TfrmDLGInput::TfrmDLGInput(const QString &caption, const QString &prompt, const 
                   | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmDLGInput");
     setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
-    setFixedSize(421, 65);
-
-    auto *label
-        = new QLabel(prompt.isEmpty() ? QString(" Enter Text:   ") : " " + prompt + "  ", this);
-    label->setObjectName("StaticText1");
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Box);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
     m_input = new QLineEdit(initial, this);
     m_input->setObjectName("txtInput");
+    QLabel *label = RowLabel(prompt.isEmpty() ? QString(" Enter Text:   ") : " " + prompt + "  ", this, m_input);
+    label->setObjectName("StaticText1");
     auto *panel1 = new QHBoxLayout;
     panel1->addWidget(label);
     panel1->addWidget(m_input, 1);
@@ -37,10 +29,10 @@ TfrmDLGInput::TfrmDLGInput(const QString &caption, const QString &prompt, const 
         = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(panel1);
     layout->addWidget(buttonPanel);
     m_input->setFocus();
+    OpenAtSize(this, QSize(421, 65));
 }
 
 QString TfrmDLGInput::text() const {

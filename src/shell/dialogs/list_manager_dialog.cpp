@@ -2,7 +2,7 @@
 #include "shell/dialogs/dialog_parts.h"
 
 #include "dialogs/list_manager.h"
-#include "shell/dialogs/tool_icons.h"
+#include "shell/icons.h"
 #include "shell/utf8.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ public:
         if (selected)
             background = palette.color(QPalette::Highlight);
         else if (index.row() % 2 == 1)
-            background = QColor(0xF6, 0xF6, 0xF6);
+            background = palette.color(QPalette::AlternateBase);
         painter->fillRect(option.rect, background);
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
@@ -47,7 +47,6 @@ TfrmDLGListManager::TfrmDLGListManager(ListManager &manager, QWidget *parent)
     , m_manager(manager) {
     setObjectName("frmDLGListManager");
     setWindowTitle(fromUtf8(manager.Caption()));
-    resize(724, 550);
     setAcceptDrops(false);
 
     auto *bar = new QToolBar(this);
@@ -60,28 +59,28 @@ TfrmDLGListManager::TfrmDLGListManager(ListManager &manager, QWidget *parent)
         action->setToolTip(hint);
         connect(action, &QAction::triggered, this, [this, command] { refresh(command()); });
     };
-    add("ToolButton1", ToolIcon("list-add", MenuPicture::AddNewEntry), "Add Entry",
+    add("ToolButton1", ThemeIcon("list-add"), "Add Entry",
         [this] { return m_manager.Add(); });
     bar->addSeparator();
-    add("ToolButton3", ToolIcon("document-edit", MenuPicture::Edit), "Edit Entry",
+    add("ToolButton3", ThemeIcon("document-edit"), "Edit Entry",
         [this] { return m_manager.Edit(currentRow()); });
-    add("ToolButton5", ToolIcon("list-remove", MenuPicture::Delete), "Delete Entry(s)", [this] {
+    add("ToolButton5", ThemeIcon("list-remove"), "Delete Entry(s)", [this] {
         std::vector<int> selected;
         for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
             selected.push_back(index.row());
         return m_manager.DeleteSelected(selected);
     });
     bar->addSeparator();
-    add("ToolButton7", ToolIcon("edit-clear", MenuPicture::Clear), "Clear List",
+    add("ToolButton7", ThemeIcon("edit-clear"), "Clear List",
         [this] { return m_manager.Clear(); });
-    add("btnDeleteDuplicates", ToolIcon("edit-delete", MenuPicture::Delete),
+    add("btnDeleteDuplicates", ThemeIcon("edit-delete"),
         "Remove Duplicate Entries", [this] { return m_manager.RemoveDuplicates(); });
-    add("ToolButton9", ToolIcon("view-sort-ascending", MenuPicture::Tools), "Sort List",
+    add("ToolButton9", ThemeIcon("view-sort-ascending"), "Sort List",
         [this] { return m_manager.Sort(); });
     bar->addSeparator();
-    add("ToolButton11", ToolIcon("go-up", MenuPicture::Open), "Move Entry Up",
+    add("ToolButton11", ThemeIcon("go-up"), "Move Entry Up",
         [this] { return m_manager.MoveUp(currentRow()); });
-    add("ToolButton12", ToolIcon("go-down", MenuPicture::Save), "Move Entry Down",
+    add("ToolButton12", ThemeIcon("go-down"), "Move Entry Down",
         [this] { return m_manager.MoveDown(currentRow()); });
 
     m_list = new QListWidget(this);
@@ -94,10 +93,10 @@ TfrmDLGListManager::TfrmDLGListManager(ListManager &manager, QWidget *parent)
     QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(bar);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(724, 550));
     refresh(-1);
 }
 

@@ -19,15 +19,14 @@ TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
     , m_editor(editor) {
     setObjectName("frmDLGMojo");
     setWindowTitle("fernNest :: Custom MojoTag Editor");
-    resize(582, 373);
 
     auto *left = new QWidget(this);
     left->setObjectName("pnlMojo");
     QToolBar *names = ToolBar("tbMojo", left);
-    AddTool(names, "ToolButton1", "list-add", MenuPicture::AddNewEntry, {},
+    AddTool(names, "ToolButton1", "list-add", "New tag",
             [this] { run([this](int row) { return m_editor.ToolButton1Click(row); }); });
     names->addSeparator();
-    AddTool(names, "ToolButton5", "list-remove", MenuPicture::Delete, {},
+    AddTool(names, "ToolButton5", "list-remove", "Delete the selected tag",
             [this] { run([this](int row) { return m_editor.ToolButton5Click(row); }); });
     m_tags = new QListWidget(left);
     m_tags->setObjectName("lbTags");
@@ -52,15 +51,15 @@ TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
             });
         };
     };
-    AddTool(tag, "ToolButton9", "edit-clear", MenuPicture::Clear, {},
+    AddTool(tag, "ToolButton9", "edit-clear", "Clear the tag's text",
             keeping([this](int) { m_editor.ToolButton9Click(); }));
     tag->addSeparator();
-    AddTool(tag, "ToolButton2", "document-save", MenuPicture::Save, {},
+    AddTool(tag, "ToolButton2", "document-save", "Save the tag",
             keeping([this](int row) { m_editor.ToolButton2Click(row); }));
     tag->addSeparator();
-    AddTool(tag, "ToolButton7", "document-open", MenuPicture::Open, {},
+    AddTool(tag, "ToolButton7", "document-import", "Import a text file into the tag",
             keeping([this](int row) { m_editor.ToolButton7Click(row); }));
-    AddTool(tag, "ToolButton8", "document-save-as", MenuPicture::ExportTo, {},
+    AddTool(tag, "ToolButton8", "document-export", "Export the tag's text to a file",
             keeping([this](int row) { m_editor.ToolButton8Click(row); }));
     m_text = new QPlainTextEdit(right);
     m_text->setObjectName("memTags");
@@ -80,13 +79,13 @@ TfrmDLGMojo::TfrmDLGMojo(MojoTagEditor &editor, QWidget *parent)
     m_split->addWidget(left);
     m_split->addWidget(right);
     m_split->setStretchFactor(1, 1);
-    m_split->setSizes({editor.width, 582 - 5 - editor.width});
 
     QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_split, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(582, 373));
+    m_split->setSizes({editor.width, m_split->width() - m_split->handleWidth() - editor.width});
     display(-1);
 }
 
@@ -112,6 +111,10 @@ void TfrmDLGMojo::display(int selected) {
     else
         m_tags->clearSelection();
     m_text->setPlainText(fromUtf8(m_editor.text));
+    m_text->setPlaceholderText(m_tags->currentRow() < 0 || m_tags->selectedItems().isEmpty()
+                                   ? QString("Choose a tag on the left, or add one with +.")
+                                   : "The text that #" + m_tags->currentItem()->text()
+                                         + "# stands for.");
 }
 
 } // namespace fern

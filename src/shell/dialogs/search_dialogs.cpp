@@ -8,7 +8,9 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -31,7 +33,6 @@ TfrmDLGDoSearch::TfrmDLGDoSearch(SearchQuery &query, QWidget *parent)
     , m_query(query) {
     setObjectName("frmDLGDoSearch");
     setWindowTitle("fernNest :: Search");
-    resize(361, 155);
 
     m_term = new QLineEdit(fromUtf8(query.term), this);
     m_term->setObjectName("txtSearch");
@@ -41,18 +42,20 @@ TfrmDLGDoSearch::TfrmDLGDoSearch(SearchQuery &query, QWidget *parent)
     m_caseSensitive->setChecked(query.caseSensitive);
     m_fields = SearchFieldList(query.title, query.tags, query.content, this);
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(RowLabel("Search Term : ", 121, this), 0, 0);
-    grid->addWidget(m_term, 0, 1);
-    grid->addWidget(RowLabel("Case-Sensitive : ", 121, this), 1, 0);
-    grid->addWidget(m_caseSensitive, 1, 1);
-    grid->addWidget(RowLabel("Search Fields : ", 121, this), 2, 0, Qt::AlignTop);
-    grid->addWidget(m_fields, 2, 1);
+    auto *grid = new QFormLayout;
+    grid->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    grid->addRow(RowLabel("Search &Term : ", this, m_term), m_term);
+    grid->addRow(RowLabel("Case-Sensitive : ", this, m_caseSensitive), m_caseSensitive);
+    QLabel *fields = RowLabel("Search &Fields : ", this, m_fields);
+    fields->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    grid->addRow(fields, m_fields);
 
     QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(361, 155));
 }
 
 void TfrmDLGDoSearch::accept() {
@@ -84,7 +87,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == SearchResults::ID)
         return QVariant::fromValue(Qt::AlignCenter);
     if (role == Qt::DecorationRole && index.column() == SearchResults::ID)
-        return MenuPictureIcon(MenuPicture::Search);
+        return ThemeIcon("text-plain");
     return {};
 }
 
@@ -110,15 +113,14 @@ TfrmDLGSearchResults::TfrmDLGSearchResults(SearchResults &results, QWidget *pare
     , m_results(results) {
     setObjectName("frmDLGSearchResults");
     setWindowTitle(fromUtf8(results.Caption()));
-    resize(733, 537);
 
     QToolBar *bar = ToolBar("tbSearch", this);
-    AddTool(bar, "btnCopyTo", "edit-copy", MenuPicture::CopyTo,
+    AddTool(bar, "btnCopyTo", "edit-copy",
             "Copy selected item's contents to clipboard",
             [this] { m_results.btnCopyToClick(chosenRow()); });
-    AddTool(bar, "btnExit", "window-close", MenuPicture::Exit, "Close this dialog",
+    AddTool(bar, "btnExit", "window-close", "Close this dialog",
             [this] { accept(); });
-    AddTool(bar, "btnExport", "document-save-as", MenuPicture::ExportTo,
+    AddTool(bar, "btnExport", "document-export",
             "Export selected items contents to plain text file",
             [this] { m_results.btnExportClick(chosenRow()); });
     bar->addSeparator();
@@ -136,12 +138,13 @@ TfrmDLGSearchResults::TfrmDLGSearchResults(SearchResults &results, QWidget *pare
     m_list->verticalHeader()->hide();
     // One fixed row height: the view never measures a hundred thousand rows.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(20);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->setIconSize(QSize(16, 16));
     QHeaderView *header = m_list->horizontalHeader();
-    header->resizeSection(SearchResults::ID, 150);
-    header->resizeSection(SearchResults::Title, 250);
-    header->resizeSection(SearchResults::Category, 150);
+    const int character = m_list->fontMetrics().averageCharWidth();
+    header->resizeSection(SearchResults::ID, 12 * character);
+    header->resizeSection(SearchResults::Title, 32 * character);
+    header->resizeSection(SearchResults::Category, 18 * character);
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(results.SortColumn(),
@@ -153,10 +156,10 @@ TfrmDLGSearchResults::TfrmDLGSearchResults(SearchResults &results, QWidget *pare
 
     QDialogButtonBox *buttons = ButtonPanel(this, QDialogButtonBox::Ok);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(bar);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(733, 537));
 }
 
 int TfrmDLGSearchResults::chosenRow() const {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,8 +27,6 @@
 namespace fern {
 namespace {
 
-constexpr int kCaptionWidth = 129;
-
 QCheckBox *checkBox(const char *name, const QString &text, bool &value, QWidget *parent) {
     auto *box = new QCheckBox(text, parent);
     box->setObjectName(name);
@@ -37,18 +36,15 @@ QCheckBox *checkBox(const char *name, const QString &text, bool &value, QWidget 
 }
 
 // Rows of a caption and a control, one under the other, then room to spare.
-QWidget *rows(std::initializer_list<std::pair<QString, QWidget *>> list, QWidget *parent,
-              int captionWidth = kCaptionWidth) {
+QWidget *rows(std::initializer_list<std::pair<QString, QWidget *>> list, QWidget *parent) {
     auto *content = new QWidget(parent);
-    auto *grid = new QGridLayout(content);
-    int row = 0;
+    auto *form = new QFormLayout(content);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const auto &[caption, control] : list) {
-        grid->addWidget(RowLabel(caption, captionWidth, content), row, 0, Qt::AlignTop);
         control->setParent(content);
-        grid->addWidget(control, row, 1);
-        ++row;
+        form->addRow(RowLabel(caption, content, control), control);
     }
-    grid->setRowStretch(row, 1);
     return content;
 }
 
@@ -67,10 +63,9 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
     , m_editor(editor) {
     setObjectName("frmDLGSettings");
     setWindowTitle("fernNest :: Settings");
-    resize(615, 408);
     AppSettings &o = m_editor.options;
 
-    const PageBook book = MakePageBook(this, "tvSelector", "nbSelector", 201);
+    const PageBook book = MakePageBook(this, "tvSelector", "nbSelector");
     m_selector = book.tree;
     m_pages = book.pages;
     m_selector->setFrameShape(QFrame::NoFrame);
@@ -90,34 +85,34 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
 
     const struct {
         const char *node;
-        MenuPicture picture;
+        const char *icon;
         QString title;
         QWidget *content;
     } pages[] = {
-        {"General", MenuPicture::Settings, "General Settings", generalPage()},
-        {"Auto-Save", MenuPicture::Save, "Auto-Save Settings",
+        {"General", "configure", "General Settings", generalPage()},
+        {"Auto-Save", "document-save", "Auto-Save Settings",
          rows({{"Auto Save : ", checkBox("chkAutoSave", "Auto  Save ? ", o.AutoSave, this)},
                {"Interval (min) : ", autoSaveMinutes}},
               this)},
-        {"Notifiers", MenuPicture::About, "Notifier Settings",
+        {"Notifiers", "preferences-desktop-notification", "Notifier Settings",
          rows({{"Notify on Change : ",
                 checkBox("chkNotify", "Notify on Clipboard Change ? ", o.Notify, this)},
                {"Show Notifiers : ",
                 checkBox("chkShowNotifiers", "Show Notifier's for important events ? ",
                          o.ShowNotifiers, this)}},
               this)},
-        {"URL's", MenuPicture::URLList, "URL Collector Settings",
+        {"URL's", "bookmarks", "URL Collector Settings",
          rows({{"URL'S : ",
                 checkBox("chkURL", "Keep a URL List, when URL is copied ? ", o.SaveURLS, this)}},
               this)},
-        {"Keywords", MenuPicture::KeywordEditor, "Keyword Settings",
+        {"Keywords", "tag", "Keyword Settings",
          rows({{"Keyword Catcher : ",
                 checkBox("chkCatcher", "Enable \"Keyword\" Catcher", o.Catcher, this)},
                {"Case Sensitive Catch : ",
                 checkBox("chkCatcherCaseSensitive", "Make Keyword Catcher Case Sensitive ? ",
                          o.CatcherCaseSensitive, this)}},
               this)},
-        {"Auto-Change", MenuPicture::AutoChange, "Auto-Change Settings",
+        {"Auto-Change", "tools-check-spelling", "Auto-Change Settings",
          rows({{"Auto Change : ",
                 checkBox("chkAutoChange", "Enable Clipboard Auto Change ? ", o.AutoChange, this)},
                {"Auto Change Case : ",
@@ -127,18 +122,19 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
                 checkBox("chkAutoChangeMojo", "Enable Replacement of MojoTags on AC ? ",
                          o.AutoChangeMacro, this)}},
               this)},
-        {"Search Settings", MenuPicture::Search, "Search Settings",
+        {"Search Settings", "edit-find", "Search Settings",
          rows({{"Case-Sensitive : ",
                 checkBox("chkSearchCaseSensitive", "Search Term is Case-Sensitive ? ",
                          o.SearchCaseSensitive, this)},
                {"Search Fields : ", fields}},
-              this, 121)},
-        {"MRU Manager", MenuPicture::AddNewEntry, "MRU Manager", recentFilesPage()},
-        {"Categories", MenuPicture::Category, "Categories", categoryPage()},
-        {"Tools", MenuPicture::Tools, "Tools", toolsPage()},
+              this)},
+        {"MRU Manager", "document-open-recent", "MRU Manager", recentFilesPage()},
+        {"Categories", "folder", "Categories", categoryPage()},
+        {"Tools", "applications-utilities", "Tools", toolsPage()},
     };
     for (const auto &entry : pages)
-        AddPage(book, nullptr, entry.node, entry.picture, page(entry.title, entry.content));
+        AddPage(book, nullptr, entry.node, entry.icon, page(entry.title, entry.content));
+    FitPageTree(book);
     m_selector->setCurrentItem(m_selector->topLevelItem(0));
     // The keyboard starts in the tree; Tab goes on to the page's first control.
     m_selector->setFocus();
@@ -149,16 +145,14 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
     body->addWidget(m_selector);
     body->addWidget(m_pages, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(615, 408));
 }
 
 QWidget *TfrmDLGSettings::page(const QString &title, QWidget *content) {
     auto *page = new QWidget(this);
-    QLabel *header = PageTitle(title, page, false);
-    header->setFixedHeight(33);
-    header->setAlignment(Qt::AlignCenter);
+    QLabel *header = PageTitle(title, page);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header);
@@ -178,7 +172,8 @@ QWidget *TfrmDLGSettings::generalPage() {
     connect(dir, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_editor.options.LastDir = toUtf8(text); });
     auto *browse = new QToolButton(folder);
-    browse->setText("...");
+    browse->setIcon(ThemeIcon("document-open-folder"));
+    browse->setToolTip("Choose the default folder");
     connect(browse, &QToolButton::clicked, this, [this, dir] {
         m_editor.btnDefaultDirClick();
         dir->setText(fromUtf8(m_editor.options.LastDir));
@@ -220,31 +215,31 @@ QWidget *TfrmDLGSettings::categoryPage() {
             showCategories(m_categories->currentRow());
         };
     };
-    AddTool(bar, "btnCatAdd", "list-add", MenuPicture::AddNewEntry, {},
+    AddTool(bar, "btnCatAdd", "list-add", "Add the category typed above",
             command(&SettingsEditor::btnCatAddClick));
     bar->addSeparator();
-    AddTool(bar, "btnCatEdit", "document-edit", MenuPicture::Edit, {}, [this] {
+    AddTool(bar, "btnCatEdit", "document-edit", "Edit the selected category", [this] {
         m_editor.btnCatEditClick(m_categories->currentRow());
         m_category->setText(fromUtf8(m_editor.categoryText));
     });
-    AddTool(bar, "btnCatSave", "document-save", MenuPicture::Save, {}, [this] {
+    AddTool(bar, "btnCatSave", "document-save", "Save the edit into the selected category", [this] {
         const int current
             = m_categories->selectedItems().isEmpty() ? -1 : m_categories->currentRow();
         m_editor.btnCatSaveClick(current);
         showCategories(current);
     });
     bar->addSeparator();
-    AddTool(bar, "btnCatDelete", "list-remove", MenuPicture::Delete, {}, [this] {
+    AddTool(bar, "btnCatDelete", "list-remove", "Delete the selected categories", [this] {
         m_editor.btnCatDeleteClick(SelectedRows(m_categories));
         showCategories(-1);
     });
     bar->addSeparator();
-    AddTool(bar, "btnCatClear", "edit-clear", MenuPicture::Clear, {},
+    AddTool(bar, "btnCatClear", "edit-clear", "Clear the whole list",
             command(&SettingsEditor::btnCatClearClick));
 
     auto *layout = new QVBoxLayout(content);
     auto *line = new QHBoxLayout;
-    line->addWidget(RowLabel("Category : ", kCaptionWidth, content));
+    line->addWidget(RowLabel("Category : ", content, m_category));
     line->addWidget(m_category, 1);
     layout->addLayout(line);
     layout->addWidget(bar);
@@ -275,14 +270,14 @@ QWidget *TfrmDLGSettings::recentFilesPage() {
             showRecentFiles();
         };
     };
-    AddTool(bar, "btnMRUAdd", "list-add", MenuPicture::AddNewEntry, {},
+    AddTool(bar, "btnMRUAdd", "list-add", "Add an existing library",
             command([this] { m_editor.btnMRUAddClick(); }));
     bar->addSeparator();
-    AddTool(bar, "btnMRUClear", "edit-clear", MenuPicture::Clear, {},
+    AddTool(bar, "btnMRUClear", "edit-clear", "Clear the whole list",
             command([this] { m_editor.btnMRUClearClick(); }));
-    AddTool(bar, "btnMRUDelete", "list-remove", MenuPicture::Delete, {},
+    AddTool(bar, "btnMRUDelete", "list-remove", "Delete the selected files",
             command([this] { m_editor.btnMRUDeleteClick(SelectedRows(m_recentFiles)); }));
-    AddTool(bar, "btnMRUCheck", "edit-find", MenuPicture::Search, {},
+    AddTool(bar, "btnMRUCheck", "view-refresh", "Remove the files that no longer exist",
             command([this] { m_editor.btnMRUCheckClick(); }));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -313,9 +308,9 @@ QWidget *TfrmDLGSettings::toolsPage() {
         {"BitBtn4", "URL Manager", MenuPicture::URLManager, &SettingsEditor::BitBtn4Click},
     };
     for (const auto &entry : buttons) {
+        // The same pictures as the menu's items that open these editors.
         auto *button = new QPushButton(MenuPictureIcon(entry.picture), entry.caption, content);
         button->setObjectName(entry.name);
-        button->setFixedHeight(30);
         connect(button, &QPushButton::clicked, this,
                 [this, click = entry.click] { (m_editor.*click)(); });
         layout->addWidget(button);

@@ -2,7 +2,7 @@
 #include "shell/dialogs/dialog_parts.h"
 
 #include "dialogs/viewer.h"
-#include "shell/dialogs/tool_icons.h"
+#include "shell/icons.h"
 #include "shell/utf8.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +18,6 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
     , m_viewer(viewer) {
     setObjectName("frmDLGView");
     setWindowTitle("fernNest :: Viewer");
-    resize(1024, 768);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("memEdit");
@@ -42,27 +41,27 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
         });
         return action;
     };
-    add("ToolButton1", ToolIcon("edit-clear", MenuPicture::Clear), "Clear", [this] {
+    add("ToolButton1", ThemeIcon("edit-clear"), "Clear", [this] {
         if (m_viewer.ToolButton1Click())
             m_text->clear();
     });
-    add("ToolButton2", ToolIcon("document-open", MenuPicture::Open), "Load", [this] {
+    add("ToolButton2", ThemeIcon("document-open"), "Load", [this] {
         if (const auto text = m_viewer.ToolButton2Click())
             m_text->setPlainText(fromUtf8(*text));
     });
     bar->addSeparator();
-    add("ToolButton4", ToolIcon("document-save", MenuPicture::Save), "Save", [this] {
+    add("ToolButton4", ThemeIcon("document-save"), "Save", [this] {
         m_viewer.text = toUtf8(m_text->toPlainText());
         m_viewer.ToolButton4Click();
     });
     bar->addSeparator();
-    add("ToolButton6", ToolIcon("edit-cut", MenuPicture::Delete), "Cut", [this] { m_text->cut(); });
-    add("ToolButton7", ToolIcon("edit-copy", MenuPicture::CopyTo), "Copy",
+    add("ToolButton6", ThemeIcon("edit-cut"), "Cut", [this] { m_text->cut(); });
+    add("ToolButton7", ThemeIcon("edit-copy"), "Copy",
         [this] { m_text->copy(); });
-    add("ToolButton8", ToolIcon("edit-paste", MenuPicture::AddFromCurrent), "Paste",
+    add("ToolButton8", ThemeIcon("edit-paste"), "Paste",
         [this] { m_text->paste(); });
     bar->addSeparator();
-    add("ToolButton10", ToolIcon("help-about", MenuPicture::About), "About", [this] {
+    add("ToolButton10", ThemeIcon("help-about"), "About", [this] {
         if (m_viewer.about)
             m_viewer.about();
     })->setEnabled(static_cast<bool>(viewer.about));
@@ -72,10 +71,10 @@ TfrmDLGView::TfrmDLGView(Viewer &viewer, QWidget *parent)
             [this] { m_viewer.text = toUtf8(m_text->toPlainText()); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(bar);
     layout->addWidget(m_text, 1);
     layout->addWidget(buttons);
+    OpenAtSize(this, QSize(1024, 768));
     m_text->setFocus();
 }
 

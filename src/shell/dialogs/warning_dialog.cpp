@@ -1,10 +1,12 @@
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/dialogs/dialog_parts.h"
 
+#include <QPalette>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -17,15 +19,13 @@ TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWi
                   | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmDLGWarning");
     setWindowTitle(title);
-    setFixedSize(438, 170);
 
     auto *pnlImage = new QWidget(this);
     pnlImage->setObjectName("pnlImage");
-    pnlImage->setFixedWidth(128);
     auto *imgWarning = new QLabel(pnlImage);
     imgWarning->setObjectName("imgWarning");
     imgWarning->setAlignment(Qt::AlignCenter);
-    imgWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(128, 128));
+    imgWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
     auto *imageLayout = new QVBoxLayout(pnlImage);
     imageLayout->setContentsMargins(0, 0, 0, 0);
     imageLayout->addWidget(imgWarning);
@@ -33,22 +33,17 @@ TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWi
     auto *stTitle = new QLabel(title, this);
     stTitle->setObjectName("stTitle");
     stTitle->setAlignment(Qt::AlignCenter);
-    stTitle->setFixedHeight(21);
     QFont bold = stTitle->font();
     bold.setBold(true);
     stTitle->setFont(bold);
-    stTitle->setStyleSheet("color: red;");
+    // Red, a shade that reads on a light and on a dark window alike.
+    QPalette red = stTitle->palette();
+    const bool dark = red.color(QPalette::Window).lightness() < 128;
+    red.setColor(QPalette::WindowText, dark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x00, 0x00));
+    stTitle->setPalette(red);
 
-    auto *memMSG = new QPlainTextEdit(this);
+    QTextEdit *memMSG = MessageText(message, 340, this);
     memMSG->setObjectName("memMSG");
-    memMSG->setReadOnly(true);
-    memMSG->setFrameShape(QFrame::NoFrame);
-    memMSG->setFocusPolicy(Qt::NoFocus);
-    memMSG->setStyleSheet("background: white;");
-    QFont font = memMSG->font();
-    font.setPixelSize(13);
-    memMSG->setFont(font);
-    memMSG->setPlainText(message);
 
     auto *panel2 = new QVBoxLayout;
     panel2->addWidget(stTitle);
@@ -60,9 +55,10 @@ TfrmDLGWarning::TfrmDLGWarning(const QString &title, const QString &message, QWi
     QDialogButtonBox *buttonPanel = ButtonPanel(this, QDialogButtonBox::Close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top, 1);
     layout->addWidget(buttonPanel);
     buttonPanel->button(QDialogButtonBox::Close)->setFocus();
+    OpenAtSize(this, QSize(438, 170));
 }
 
 void ShowWarning(const QString &title, const QString &message) {
