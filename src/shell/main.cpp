@@ -6,6 +6,7 @@
 #include "app/command_line_output.h"
 #include "app/single_instance.h"
 #include "shell/icons.h"
+#include "shell/look.h"
 #include "shell/tray_shell.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("fernNest");
     QApplication::setWindowIcon(fern::ApplicationIcon());
+    fern::SetUpLook();
     // Dialogs come and go; the program ends only by its Exit command.
     QApplication::setQuitOnLastWindowClosed(false);
 

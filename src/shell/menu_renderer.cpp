@@ -4,6 +4,7 @@
 #include "shell/menu_list.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace fern {
@@ -11,6 +12,25 @@ namespace fern {
 namespace {
 // Runs of more plain items than this are shown as a scrolling list.
 constexpr size_t kLongRun = 300;
+
+// A disabled item gives up its access key: the key then reaches the enabled item
+// that shares it at the first press ("&Recent" with no recent files leaves R to
+// "Launch U&RL").
+QString Caption(const MenuItem &item) {
+    QString caption = QString::fromStdString(item.caption);
+    if (item.enabled)
+        return caption;
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            plain += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+            plain += u"&&"; // a written ampersand
+            ++i;
+        }
+    }
+    return plain;
+}
 } // namespace
 
 MenuRenderer::MenuRenderer(FillEntries fill, Chosen chosen)
@@ -26,7 +46,43 @@ void MenuRenderer::Render(QMenu &menu, const MenuItem &root) {
         action->deleteLater();
     }
     m_items.clear();
+    if (m_root != &menu) {
+        m_root = &menu;
+        menu.installEventFilter(this);
+    }
     addItems(menu, root.children);
+}
+
+namespace {
+QAction *WithShortcut(const QMenu &menu, const QKeySequence &keys) {
+    for (QAction *action : menu.actions()) {
+        if (!action->isEnabled())
+            continue;
+        if (!action->shortcut().isEmpty() && action->shortcut() == keys)
+            return action;
+        if (action->menu()) {
+            if (QAction *found = WithShortcut(*action->menu(), keys))
+                return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool MenuRenderer::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !m_root)
+        return QObject::eventFilter(watched, event);
+    const auto *press = static_cast<QKeyEvent *>(event);
+    // Plain keys (letters, arrows, Return) are the menu's own.
+    if (!(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && !(press->key() >= Qt::Key_F1 && press->key() <= Qt::Key_F35))
+        return QObject::eventFilter(watched, event);
+    QAction *action = WithShortcut(*m_root, QKeySequence(press->keyCombination()));
+    if (!action)
+        return QObject::eventFilter(watched, event);
+    m_root->close(); // its open submenus close with it
+    action->trigger();
+    return true;
 }
 
 void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
@@ -57,10 +113,11 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
         menu.addSeparator();
         return;
     }
-    const QString caption = QString::fromStdString(item.caption);
+    const QString caption = Caption(item);
     const QIcon icon = item.picture != MenuPicture::None ? MenuPictureIcon(item.picture) : QIcon();
     if (item.IsSubmenu()) {
         QMenu *submenu = menu.addMenu(icon, caption);
+        submenu->installEventFilter(this);
         submenu->setEnabled(item.enabled);
         submenu->setToolTipsVisible(false);
         if (item.entries != EntrySubmenu::None) {

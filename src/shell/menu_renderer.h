@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QEvent;
 class QMenu;
 
 namespace fern {
@@ -25,12 +26,17 @@ public:
     // Replaces everything in the menu by the model's children.
     void Render(QMenu &menu, const MenuItem &root);
 
+protected:
+    // The shortcuts the menu shows work while it is open, in any of its submenus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addItems(QMenu &menu, std::vector<MenuItem> items);
     void addItem(QMenu &menu, const MenuItem &item);
 
     FillEntries m_fill;
     Chosen m_chosen;
+    QMenu *m_root = nullptr;
     // The items of the menu as rendered, which actions refer to by position.
     std::vector<std::shared_ptr<const MenuItem>> m_items;
 };

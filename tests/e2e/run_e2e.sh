@@ -112,8 +112,9 @@ chmod +x "$run/browser.sh"
 printf '[Options]\r\nNotify=0\r\n[URLList]\r\nCount=1\r\n1=https://example.org/launched\r\n' >"$config"
 BROWSER="$run/browser.sh" start_program
 open_menu || fail "the tray menu did not open"
-# File, Recent, Tools, URL List, Launch URL; its first address.
-xdotool key Down Down Down Down Down Right
+# R: "&Recent" is disabled without recent files, so the key opens Launch URL,
+# its first address selected.
+xdotool key r
 wait_for 50 menus_open 2 || fail "the Launch URL submenu did not open"
 xdotool key Return
 if file_holds "$run/opened" "https://example.org/launched" 100; then

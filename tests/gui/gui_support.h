@@ -33,12 +33,16 @@ inline QPushButton *button(QDialog &dialog, QDialogButtonBox::StandardButton whi
 
 // The test program's main(): offscreen unless a platform is named, with the
 // program's own look.
-template<typename Test> int runGuiTest(int argc, char **argv) {
+// The step runs once the application exists, before the test.
+template<typename Test>
+int runGuiTest(int argc, char **argv, const std::function<void()> &setUp = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("fernNest");
     SetUpLook();
+    if (setUp)
+        setUp();
     Test test;
     return QTest::qExec(&test, argc, argv);
 }

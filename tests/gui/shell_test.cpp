@@ -52,6 +52,8 @@ private slots:
     void warningShowsTheTitleTwice();
     void inputReturnsTheTextOnlyOnOk();
     void menuRendersTheModel();
+    void aDisabledItemLeavesItsAccessKeyToTheEnabledOne();
+    void shownShortcutsWorkWhileTheMenuIsOpen();
     void longRunsBecomeAScrollingList();
     void menuListModelKeepsTheItemModelRules();
     void aLongListFitsTheScreen();
@@ -188,6 +190,61 @@ void ShellTest::menuRendersTheModel() {
 
     renderer.Render(menu, root); // a new opening replaces everything
     QCOMPARE(menu.actions().size(), 4);
+}
+
+void ShellTest::aDisabledItemLeavesItsAccessKeyToTheEnabledOne() {
+    MenuRenderer renderer([](EntrySubmenu) { return std::vector<MenuItem>(); },
+                          [](const MenuItem &) {});
+    MenuItem recent;
+    recent.caption = "&Recent";
+    recent.enabled = false;
+    recent.children = {ActionItem(MenuCommand::FileNew)};
+    MenuItem address;
+    address.caption = "https://example.org/?a=1&&b=2";
+    address.command = MenuCommand::URLLaunchItem;
+    MenuItem launch;
+    launch.caption = "Launch U&RL";
+    launch.children = {address};
+    MenuItem rules;
+    rules.caption = "R&&D &notes";
+    rules.enabled = false;
+    MenuItem root;
+    root.children = {recent, launch, rules};
+    QMenu menu;
+    renderer.Render(menu, root);
+    const QList<QAction *> actions = menu.actions();
+    QCOMPARE(actions[0]->text(), QString("Recent"));
+    QCOMPARE(actions[1]->text(), QString("Launch U&RL"));
+    QCOMPARE(actions[2]->text(), QString("R&&D notes"));
+
+    // One press of R opens Launch URL.
+    menu.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_R);
+    QTRY_VERIFY(actions[1]->menu()->isVisible());
+    menu.close();
+}
+
+void ShellTest::shownShortcutsWorkWhileTheMenuIsOpen() {
+    std::vector<MenuItem> chosen;
+    MenuRenderer renderer([](EntrySubmenu) { return std::vector<MenuItem>(); },
+                          [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuItem file;
+    file.caption = "&File";
+    file.children = {ActionItem(MenuCommand::FileSaveAs)}; // F12
+    MenuItem root;
+    root.children = {file};
+    QMenu menu;
+    renderer.Render(menu, root);
+    menu.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_F);
+    QMenu *submenu = menu.actions()[0]->menu();
+    QTRY_VERIFY(submenu->isVisible());
+    QTest::keyClick(submenu, Qt::Key_F12); // from inside the open submenu
+    QCOMPARE(chosen.size(), size_t(1));
+    QCOMPARE(chosen[0].command, MenuCommand::FileSaveAs);
+    QTRY_VERIFY(!menu.isVisible());
 }
 
 void ShellTest::menuListModelKeepsTheItemModelRules() {
