@@ -3,6 +3,8 @@
 # under a virtual display, in the desktop's look and with a dark palette, into
 # build/screenshots/ with an index.html that shows them all on one page.
 #   scripts/screenshots.sh [folder]
+# With FERNNEST_HELP_PICTURES set to a folder, the pictures the help shows are
+# written there too (scripts/help-pictures.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FERNNEST_BUILD_DIR:-$root/build}"
@@ -22,7 +24,11 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-"$build/tests/screenshots" "$out" --help "$root/Help/index.html"
+help_pictures=()
+if [ -n "${FERNNEST_HELP_PICTURES:-}" ]; then
+    help_pictures=(--help-pictures "$(realpath -m "$FERNNEST_HELP_PICTURES")")
+fi
+"$build/tests/screenshots" "$out" --help "$root/Help/index.html" "${help_pictures[@]}"
 "$build/tests/screenshots" "$out" --dark --help "$root/Help/index.html"
 {
     echo '<!doctype html><html><head><meta charset="utf-8"><title>fernNest: every window</title>'

@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real program under Xvfb with an XEmbed tray host.
-#   run_e2e.sh <path to fernNest> <work folder> [<path to secret_copy>]
+#   run_e2e.sh <path to fernNest> <work folder> [<path to secret_copy> [<path to screenshots>]]
 # Every run gets its own HOME, XDG folders and TMPDIR. Screenshots of the open
-# menus are left in the work folder for review. With FERNNEST_HELP_IMAGES set to a
-# folder, the pictures of the help are taken into it.
+# menus are left in the work folder for review.
 set -uo pipefail
 
 program="$(realpath "$1")"
 work="$(realpath -m "$2")"
 secret_copy="${3:+$(realpath "$3")}"
+screenshots="${4:+$(realpath "$4")}"
 rm -rf "$work"
 mkdir -p "$work"
 log="$work/e2e.log"
 failures=0
-help_images="${FERNNEST_HELP_IMAGES:+$(realpath -m "$FERNNEST_HELP_IMAGES")}"
-[ -n "$help_images" ] && mkdir -p "$help_images"
 
 # Shared with the package test: logging, waiting, the display, the tray and runs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -86,7 +84,6 @@ xdotool key h # the History submenu, by its access key
 if wait_for 50 menus_open 2; then
     /usr/bin/import -window root "$work/menus.png"
     colours=$(/usr/bin/identify -format '%k' "$work/menus.png" 2>/dev/null || echo 0)
-    [ -n "$help_images" ] && /usr/bin/convert "$work/menus.png" -trim +repage "$help_images/menu.png"
     if [ "${colours:-0}" -gt 16 ]; then
         pass "screenshot of the open menus ($colours colours): $work/menus.png"
     else
@@ -474,16 +471,15 @@ wait_for 100 program_ended || fail "the program did not end on SIGTERM during a 
 [ "$(head -c 2 "$library" | od -An -tx1 | tr -d ' ')" = "fffe" ] && pass "the UTF-16 file was left as it was" \
     || fail "the UTF-16 file was changed"
 
-# --- Run 9: the Tools dialogs and the help open from the tray menu; their
-# pictures are what the help shows (scripts/help-pictures.sh keeps them current).
+# --- Run 9: the Tools dialogs and the help open from the tray menu.
 setup_run tools
 library="$HOME/tools.fernNest"
 printf '[Contents]\r\nCount=1\r\n1={T}\r\n[{T}]\r\nTitle=Signature\r\nGUID={T}\r\nClipCount=1\r\nClipLine0=Kind regards, #sig#\r\n[MojoTags]\r\nCount=2\r\n1=sig\r\n2=addr\r\n[Mojo_sig]\r\nCount=1\r\n1=Alex\r\n[Mojo_addr]\r\nCount=1\r\n1=1 Fern Lane\r\n[AutoChange]\r\nCount=2\r\n1=teh|the|||\r\n2=recieve|receive|||\r\n' >"$library"
 printf '[Options]\r\nLastFile=%s\r\n[Keywords]\r\nCount=2\r\n1=invoice\r\n2=password reset\r\n' "$library" >"$config"
 start_program
-# Opens a Tools item by its keys, waits for its window, takes its picture, closes it.
+# Opens a Tools item by its keys, waits for its window and closes it.
 tools_dialog() {
-    local keys="$1" title="$2" picture="$3" window
+    local keys="$1" title="$2" window
     open_menu || { fail "the tray menu did not open for $title"; return; }
     xdotool key t
     wait_for 50 menus_open 2 || { fail "the Tools submenu did not open for $title"; return; }
@@ -491,33 +487,29 @@ tools_dialog() {
     if wait_for 100 xdotool search --onlyvisible --name "^$title"; then
         window=$(xdotool search --onlyvisible --name "^$title" | head -n 1)
         pass "$title opened from the tray menu"
-        [ -n "$help_images" ] && [ -n "$picture" ] && /usr/bin/import -window "$window" "$help_images/$picture"
         xdotool windowfocus --sync "$window" key Escape
         wait_for 50 bash -c "! xdotool search --onlyvisible --name '^$title'" || fail "$title did not close"
     else
         fail "$title did not open from the tray menu"
     fi
 }
-tools_dialog "m m Return" "fernNest :: Custom MojoTag Editor" mojo-editor.png
-tools_dialog g "fernNest :: Auto Change Manager" auto-change.png
-tools_dialog k "fernNest :: Keyword Manager" list-manager.png
-tools_dialog e "fernNest :: Search" ""
-tools_dialog c "fernNest :: Help" ""
-if [ -n "$help_images" ]; then
-    open_menu && xdotool key t && wait_for 50 menus_open 2 && xdotool key s
-    if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: Settings$'; then
-        window=$(xdotool search --onlyvisible --name '^fernNest :: Settings$' | head -n 1)
-        /usr/bin/import -window "$window" "$help_images/settings.png"
-        xdotool windowfocus --sync "$window" key Escape
-    fi
-    xdotool mousemove --window "$(tray_window)" 11 15 click 2
-    if wait_for 100 xdotool search --onlyvisible --name '^fernNest :: '; then
-        window=$(xdotool search --onlyvisible --name '^fernNest :: ' | head -n 1)
-        /usr/bin/import -window "$window" "$help_images/entry-editor.png"
-        xdotool windowfocus --sync "$window" key Escape
+tools_dialog "m m Return" "fernNest :: Custom MojoTag Editor"
+tools_dialog g "fernNest :: Auto Change Manager"
+tools_dialog k "fernNest :: Keyword Manager"
+tools_dialog e "fernNest :: Search"
+tools_dialog c "fernNest :: Help"
+exit_program
+
+# --- Run 10: every window and page opens with sample content and has its picture
+# taken (the pictures are for looking at, not compared).
+if [ -n "$screenshots" ]; then
+    setup_run screenshots
+    if "$screenshots" "$run/pictures" >"$run/program.log" 2>&1; then
+        pass "every window opened for its picture ($(ls "$run/pictures" | grep -c png) pictures)"
+    else
+        fail "a window did not open for its picture: $(grep 'did not open' "$run/program.log" | head -n 3)"
     fi
 fi
-exit_program
 
 say "$failures failure(s)"
 [ $failures -eq 0 ]

@@ -9,6 +9,7 @@
 #include "shell/icons.h"
 #include "shell/menu_list.h"
 #include "shell/menu_renderer.h"
+#include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 #include "tray/tray_menu.h"
 
@@ -58,6 +59,7 @@ private slots:
     void menuListModelKeepsTheItemModelRules();
     void aLongListFitsTheScreen();
     void messageTextsOnScreen();
+    void messagesOpenOnTopOfTheOpenDialog();
     void everyPictureIsThere();
 };
 
@@ -346,6 +348,37 @@ void ShellTest::messageTextsOnScreen() {
              QString("fernNest File (*.fernNest)"));
     QCOMPARE(QtDesktop::QtFilter("Plain Text File|*.txt;*.lst|Any File|*"),
              QString("Plain Text File (*.txt *.lst);;Any File (*)"));
+}
+
+void ShellTest::messagesOpenOnTopOfTheOpenDialog() {
+    QSystemTrayIcon tray;
+    QtClipboard clipboard;
+    QtDesktop desktop(tray, clipboard);
+    // Each message box the program raises while another dialog is open (a warning
+    // from the About dialog's Feedback page) must take the keyboard: Enter ends it.
+    const std::pair<const char *, std::function<void()>> kinds[] = {
+        {"warning", [&] { desktop.ShowWarning("fernNest", "No e-mail program"); }},
+        {"question", [&] { QCOMPARE(desktop.AskQuestion("Clear?"), int(mrYes)); }},
+        {"input", [&] { QCOMPARE(desktop.InputText("New", "Title:", "kept"), std::string("kept")); }},
+        {"message", [&] { desktop.ShowMessage("2 - items removed!"); }},
+    };
+    for (const auto &[kind, raise] : kinds) {
+        QDialog outer;
+        bool onTop = false, raised = false;
+        runWith(outer, [&, raise = raise] {
+            QTimer::singleShot(0, [&] {
+                QWidget *top = QApplication::activeModalWidget();
+                onTop = top && top != &outer && top->parentWidget() == &outer;
+                if (top && top != &outer)
+                    QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Return);
+            });
+            raise();
+            raised = true;
+            outer.accept();
+        });
+        QVERIFY2(raised, kind);
+        QVERIFY2(onTop, kind);
+    }
 }
 
 void ShellTest::everyPictureIsThere() {
