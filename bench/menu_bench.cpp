@@ -9,6 +9,7 @@
 #include "shell/menu_renderer.h"
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
+#include "shell/x11_paster.h"
 #include "util/system.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ struct Program {
     }
     QSystemTrayIcon tray;
     QtClipboard clipboard;
-    QtDesktop desktop {tray, clipboard};
+    NoPaster paster;
+    QtDesktop desktop {tray, clipboard, paster};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
     MenuRenderer renderer {[this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
                            [](const MenuItem &) {}};

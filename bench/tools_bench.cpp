@@ -15,6 +15,7 @@
 #include "shell/dialogs/settings_dialog.h"
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
+#include "shell/x11_paster.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -64,7 +65,8 @@ struct Program {
     }
     QSystemTrayIcon tray;
     QtClipboard clipboard;
-    BenchDesktop desktop {tray, clipboard};
+    NoPaster paster;
+    BenchDesktop desktop {tray, clipboard, paster};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
 };
 

@@ -11,6 +11,7 @@ namespace fern {
 
 class ClipEntry;
 class EntryTable;
+class TermFinder;
 
 struct SearchQuery {
     std::string term; // plain text: no pattern characters
@@ -40,11 +41,10 @@ public:
     bool MayMatch(std::string_view sectionBytes) const;
 
 private:
-    class Finder;
     SearchQuery m_query;
-    std::unique_ptr<Finder> m_titleAndText;
-    std::unique_ptr<Finder> m_tags;
-    std::unique_ptr<Finder> m_anyCase;
+    std::unique_ptr<TermFinder> m_titleAndText;
+    std::unique_ptr<TermFinder> m_tags;
+    std::unique_ptr<TermFinder> m_anyCase;
     bool m_joinText;
 };
 

@@ -28,6 +28,7 @@ void HistoryRing::Record(std::string_view text, std::string_view dateTimeText) {
     slot.Text = LineList::FromText(text);
     m_previous = m_index >= 1 ? m_slots[static_cast<size_t>(m_index - 1)].Text.View().Text()
                               : std::string();
+    ++m_changes;
 }
 
 void HistoryRing::Clear() {
@@ -36,6 +37,27 @@ void HistoryRing::Clear() {
         slot.Used = false;
         slot.Text.Clear();
     }
+    ++m_changes;
+}
+
+void HistoryRing::Remove(int slot) {
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    HistoryItem &item = m_slots[static_cast<size_t>(slot)];
+    item.Label.clear();
+    item.Used = false;
+    item.Text.Clear();
+    ++m_changes;
+}
+
+bool HistoryRing::Restore(std::vector<HistoryItem> slots, int index, std::string previous) {
+    if (slots.size() != static_cast<size_t>(kSlotCount) || index < -1 || index >= kSlotCount)
+        return false;
+    m_slots = std::move(slots);
+    m_index = index;
+    m_previous = std::move(previous);
+    ++m_changes;
+    return true;
 }
 
 } // namespace fern

@@ -2,6 +2,7 @@
 
 #include "util/lines.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ public:
     void Record(std::string_view text, std::string_view dateTimeText);
     // Empties every slot; the position and the previous text stay.
     void Clear();
+    // Empties one slot: it leaves the history; the position stays.
+    void Remove(int slot);
+    // Takes the state kept from an earlier run: kSlotCount slots, the newest's
+    // index (-1 for none) and the previous text. False, changing nothing, when
+    // the slots or the index do not fit the ring.
+    bool Restore(std::vector<HistoryItem> slots, int index, std::string previous);
+    // Counts every change of the ring, so a keeper knows when to write it.
+    uint64_t Changes() const { return m_changes; }
 
     // The label's preview: the text below 25 bytes, else its first 25 bytes and "...".
     static std::string Preview(std::string_view text);
@@ -42,6 +51,7 @@ private:
     std::vector<HistoryItem> m_slots;
     int m_index = -1;
     std::string m_previous;
+    uint64_t m_changes = 0;
 };
 
 } // namespace fern

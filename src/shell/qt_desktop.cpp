@@ -20,9 +20,10 @@ constexpr int kBalloonMilliseconds = 750;
 
 } // namespace
 
-QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon, Clipboard &clipboard)
+QtDesktop::QtDesktop(QSystemTrayIcon &trayIcon, Clipboard &clipboard, Paster &paster)
     : m_trayIcon(trayIcon)
-    , m_clipboard(clipboard) { }
+    , m_clipboard(clipboard)
+    , m_paster(paster) { }
 
 void QtDesktop::ShowBalloon(const std::string &title, const std::string &message,
                             BalloonIcon icon) {

@@ -13,12 +13,12 @@ namespace fern {
 
 // The desktop as Qt gives it: the tray icon's balloons and hint, the message
 // dialogs, the file choosers, the program's dialogs, the event loop and the
-// clock. The clipboard is the one given, so that the session's way of reaching
-// it (X11 through Qt, or Wayland data control) is chosen outside.
+// clock. The clipboard and the paster are the ones given, so that the session's
+// way of reaching them (X11, or Wayland data control) is chosen outside.
 class QtDesktop : public QObject, public Desktop {
     Q_OBJECT
 public:
-    QtDesktop(QSystemTrayIcon &trayIcon, Clipboard &clipboard);
+    QtDesktop(QSystemTrayIcon &trayIcon, Clipboard &clipboard, Paster &paster);
 
     std::string ClipboardText() override { return m_clipboard.ClipboardText(); }
     bool ClipboardIsSecret() override { return m_clipboard.ClipboardIsSecret(); }
@@ -26,6 +26,11 @@ public:
         return m_clipboard.ClipboardChangeCount();
     }
     void SetClipboardText(const std::string &text) override { m_clipboard.SetClipboardText(text); }
+    PasteTarget KeyboardWindow() override { return m_paster.KeyboardWindow(); }
+    bool CanPaste() override { return m_paster.CanPaste(); }
+    void PasteInto(const PasteTarget &target, PasteKeystroke keystroke) override {
+        m_paster.PasteInto(target, keystroke);
+    }
     void ShowBalloon(const std::string &title, const std::string &message,
                      BalloonIcon icon) override;
     void SetTrayHint(const std::string &hint) override;
@@ -54,6 +59,7 @@ protected:
 private:
     QSystemTrayIcon &m_trayIcon;
     Clipboard &m_clipboard;
+    Paster &m_paster;
     DialogViews m_views;
     // Kinds of posted warning whose window is open.
     QSet<QString> m_postedKinds;

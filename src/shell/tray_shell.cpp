@@ -1,6 +1,7 @@
 #include "shell/tray_shell.h"
 
 #include "shell/icons.h"
+#include "shell/x11_paster.h"
 #include "app/command_line_output.h"
 #include "util/io_error.h"
 
@@ -21,12 +22,20 @@ constexpr int kHandOverRepollMilliseconds = 20;
 // How often to look again for a tray that was missing.
 constexpr int kTrayRetryMilliseconds = 2000;
 
+// Typing into another program's window works where Qt runs on X11.
+std::unique_ptr<Paster> MakePaster() {
+    if (QGuiApplication::platformName() == "xcb")
+        return std::make_unique<X11Paster>();
+    return std::make_unique<NoPaster>();
+}
+
 } // namespace
 
 TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance)
     : m_parameters(std::move(parameters))
     , m_instance(std::move(instance))
-    , m_desktop(m_sysTray, m_clipboard)
+    , m_paster(MakePaster())
+    , m_desktop(m_sysTray, m_clipboard, *m_paster)
     , m_main(m_desktop)
     , m_renderer([this](EntrySubmenu which) { return m_main.FillEntrySubmenu(which); },
                  [this](const MenuItem &item) { chosen(item); }) {

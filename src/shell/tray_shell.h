@@ -57,6 +57,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     QSystemTrayIcon m_sysTray;
     QtClipboard m_clipboard;
+    std::unique_ptr<Paster> m_paster;
     QtDesktop m_desktop;
     TfrmMain m_main;
     QMenu m_popMain;

@@ -75,6 +75,8 @@ constexpr bool HasFlag(ReplaceFlags set, ReplaceFlags flag) {
 
 // Whether find occurs under Unicode upper-casing, as ReplaceAllText matches.
 bool ContainsAnyCase(std::string_view text, std::string_view find);
+// Where find first occurs under Unicode upper-casing; npos when nowhere.
+size_t FindAnyCase(std::string_view text, std::string_view find);
 // Every occurrence of find replaced, matching under Unicode upper-casing.
 std::string ReplaceAllText(std::string_view text, std::string_view find,
                            std::string_view replacement);

@@ -175,10 +175,15 @@ private:
 
 } // namespace
 
-bool ContainsAnyCase(std::string_view text, std::string_view find) {
+size_t FindAnyCase(std::string_view text, std::string_view find) {
     if (find.empty() || text.empty())
-        return false;
-    return Finder(text, find, true)(0).length > 0;
+        return std::string_view::npos;
+    const Match match = Finder(text, find, true)(0);
+    return match.length > 0 ? match.pos : std::string_view::npos;
+}
+
+bool ContainsAnyCase(std::string_view text, std::string_view find) {
+    return FindAnyCase(text, find) != std::string_view::npos;
 }
 
 std::string ReplaceTextOpt(std::string_view text, std::string_view find,

@@ -11,6 +11,7 @@
 #include "shell/menu_renderer.h"
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
+#include "shell/x11_paster.h"
 #include "tray/tray_menu.h"
 
 #include "gui_support.h"
@@ -353,7 +354,8 @@ void ShellTest::messageTextsOnScreen() {
 void ShellTest::messagesOpenOnTopOfTheOpenDialog() {
     QSystemTrayIcon tray;
     QtClipboard clipboard;
-    QtDesktop desktop(tray, clipboard);
+    NoPaster paster;
+    QtDesktop desktop(tray, clipboard, paster);
     // Each message box the program raises while another dialog is open (a warning
     // from the About dialog's Feedback page) must take the keyboard: Enter ends it.
     const std::pair<const char *, std::function<void()>> kinds[] = {

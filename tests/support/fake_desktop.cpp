@@ -153,6 +153,19 @@ TimePoint FakeDesktop::Now() {
     return now;
 }
 
+PasteTarget FakeDesktop::KeyboardWindow() {
+    return keyboardWindow;
+}
+
+bool FakeDesktop::CanPaste() {
+    return canPaste;
+}
+
+void FakeDesktop::PasteInto(const PasteTarget &target, PasteKeystroke keystroke) {
+    log.push_back("PasteInto|" + std::to_string(target.window) + "|" + clipboard);
+    pastedInto.emplace_back(target.window, keystroke);
+}
+
 void FakeDesktop::ClearLog() {
     log.clear();
 }

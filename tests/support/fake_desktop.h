@@ -63,6 +63,9 @@ public:
                                             const std::string &folder) override;
     void ProcessEvents() override;
     TimePoint Now() override;
+    PasteTarget KeyboardWindow() override;
+    bool CanPaste() override;
+    void PasteInto(const PasteTarget &target, PasteKeystroke keystroke) override;
 
     // The user in the program's dialogs of one model type: each does what a test
     // wants with the model and returns the dialog's result. Each is used once; a
@@ -123,6 +126,12 @@ public:
     // count grows with OtherProgramCopies and with the program's own writes.
     bool reportsChanges = false;
     uint64_t changeCount = 0;
+
+    // The window that has the keyboard, whether pasting into it works, and the
+    // windows the program typed a paste into.
+    PasteTarget keyboardWindow;
+    bool canPaste = true;
+    std::vector<std::pair<uint64_t, PasteKeystroke>> pastedInto;
 
     // Sets the clock to a local date and time.
     void SetNow(int year, int month, int day, int hour, int minute, int second);
