@@ -39,6 +39,12 @@ void ClipboardCommands::mnuHistoryItemClick(int slot) {
     const std::string label = m_monitor.History()[slot].Label;
     if (m_desktop.AskQuestion("Set to [" + label + "]?") != mrYes)
         return;
+    PutHistoryOnClipboard(slot);
+}
+
+void ClipboardCommands::PutHistoryOnClipboard(int slot) {
+    if (slot < 0 || slot >= HistoryRing::kSlotCount || !m_monitor.History()[slot].Used)
+        return;
     m_desktop.SetClipboardText(m_monitor.History()[slot].Text.View().Text());
 }
 

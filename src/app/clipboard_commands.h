@@ -25,6 +25,10 @@ public:
     void actToolsClearClipboardExecute();
     void actToolsViewerExecute();
 
+    // What a history item puts on the clipboard, without its question: the
+    // slot's text, which the poll then records as a change.
+    void PutHistoryOnClipboard(int slot);
+
 private:
     Desktop &m_desktop;
     ClipboardMonitor &m_monitor;

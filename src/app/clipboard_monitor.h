@@ -44,6 +44,8 @@ public:
     void SetClipboardUnrecorded(const std::string &text);
     // Empties every history slot; the position and the previous text stay.
     void ClearHistory();
+    // Takes one slot out of the history.
+    void RemoveHistorySlot(int slot) { m_history.Remove(slot); }
     // The library's auto change rules applied to a new clipboard text.
     std::string ApplyAutoChange(const std::string &text);
 

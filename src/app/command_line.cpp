@@ -18,6 +18,7 @@ constexpr std::array kVerbs {
     VerbName {Verb::Help, "--help", false},
     VerbName {Verb::Version, "--version", false},
     VerbName {Verb::Menu, "--menu", false},
+    VerbName {Verb::Pick, "--pick", false},
     VerbName {Verb::AddCurrent, "--add-current", false},
     VerbName {Verb::Add, "--add", true},
     VerbName {Verb::Copy, "--copy", true},
@@ -50,8 +51,8 @@ bool listsRows(Verb verb) {
 } // namespace
 
 bool CommandRequest::NeedsRunningInstance() const {
-    return verb == Verb::Menu || verb == Verb::AddCurrent || verb == Verb::Add || verb == Verb::Copy
-        || verb == Verb::History;
+    return verb == Verb::Menu || verb == Verb::Pick || verb == Verb::AddCurrent || verb == Verb::Add
+        || verb == Verb::Copy || verb == Verb::History;
 }
 
 std::optional<std::string> CommandRequest::InputProblem() const {
@@ -191,6 +192,7 @@ std::string UsageText() {
            "\n"
            "Commands for the running fernNest (a desktop shortcut can run them):\n"
            "  --menu                  open the tray menu at the mouse pointer\n"
+           "  --pick                  open the picker: type to find a text, Enter pastes it\n"
            "  --add-current           add the clipboard's text, with the entry editor\n"
            "  --add TITLE [--category NAME] [--tags TAGS]\n"
            "                          add an entry whose text is read from standard input\n"

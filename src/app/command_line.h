@@ -16,6 +16,7 @@ struct CommandRequest {
         Help,
         Version,
         Menu,
+        Pick,
         AddCurrent,
         Add,
         Copy,

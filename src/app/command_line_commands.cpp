@@ -189,7 +189,7 @@ ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &paramete
     if (!parsed.request)
         return {ScriptResult::Failed(kExitUsage, parsed.error)};
     const CommandRequest &request = *parsed.request;
-    if (request.verb == Verb::Menu || request.verb == Verb::AddCurrent)
+    if (request.verb == Verb::Menu || request.verb == Verb::Pick || request.verb == Verb::AddCurrent)
         return {{}, false, request.verb};
     if (const auto problem = request.InputProblem())
         return {ScriptResult::Failed(kExitUsage, *problem)};

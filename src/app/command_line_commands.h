@@ -87,7 +87,7 @@ public:
     ScriptResult Run(const CommandRequest &request);
     // A request as it came over the channel: parsed and run. One that does not
     // parse, or is no command for the running program, is answered with why.
-    // --menu and --add-current come back as deferred, for the shell to run
+    // --menu, --pick and --add-current come back as deferred, for the shell to run
     // after it has answered.
     struct Outcome {
         ScriptResult result;

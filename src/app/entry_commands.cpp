@@ -58,7 +58,10 @@ bool EntryCommands::inUse(int slot) const {
 }
 
 void EntryCommands::actContentsAddCurrentExecute() {
-    const std::string text = m_.desktop.ClipboardText();
+    AddTextAsEntry(m_.desktop.ClipboardText());
+}
+
+void EntryCommands::AddTextAsEntry(const std::string &text) {
     if (TrimView(text).empty())
         return;
     int slot = m_.document.FindFreeSlot();
@@ -197,11 +200,16 @@ void EntryCommands::mnuDeleteItemClick(int slot) {
     m_.document.AutoSaveStep();
 }
 
-void EntryCommands::mnuCopyToItemClick(int slot) {
+bool EntryCommands::PutEntryOnClipboard(int slot) {
     if (!inUse(slot))
+        return false;
+    m_.monitor.SetClipboardUnrecorded(Trimmed(m_.expansion.EntryText(slot).value_or("")));
+    return true;
+}
+
+void EntryCommands::mnuCopyToItemClick(int slot) {
+    if (!PutEntryOnClipboard(slot))
         return;
-    const std::string text = Trimmed(m_.expansion.EntryText(slot).value_or(""));
-    m_.monitor.SetClipboardUnrecorded(text);
     m_.notifier.ShowNotifier(
         kProductName, "Clipboard assigned to [" + std::string(m_.document.Entries()[slot].Title()) + "]");
 }

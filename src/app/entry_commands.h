@@ -41,6 +41,13 @@ public:
     void mnuExportToItemClick(int slot);
     void mnuExecuteItemClick(int slot);
 
+    // What Copy To does without its balloon: the entry's text, tags expanded, on
+    // the clipboard and not recorded. False for a slot without an entry.
+    bool PutEntryOnClipboard(int slot);
+    // Add from Current with a text of the caller's: the editor opens with it and
+    // a title made from it.
+    void AddTextAsEntry(const std::string &text);
+
 private:
     // Shows the editor and keeps its word-wrap choice; true on OK.
     bool runEditor(EntryEditor &editor);

@@ -51,6 +51,8 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
                           [this] { m_toolCommands.actHelpAboutExecute(); })
     , m_toolCommands({desktop, m_settings, m_lists, m_document, m_notifier, m_expansion, m_monitor,
                       m_launcher})
+    , m_pickerCommands({desktop, m_settings, m_document, m_monitor, m_expansion, m_notifier,
+                        m_entryCommands, m_clipboardCommands})
     , m_scriptCommands({m_settings, m_lists, m_document, m_monitor, m_expansion,
                         m_entryCommands}) { }
 
@@ -203,6 +205,9 @@ template<> ClipboardCommands &TfrmMain::part() {
 template<> ToolCommands &TfrmMain::part() {
     return m_toolCommands;
 }
+template<> PickerCommands &TfrmMain::part() {
+    return m_pickerCommands;
+}
 
 // Runs a part's command with what the item carries: nothing, its slot or its hint.
 template<auto Method> void TfrmMain::call(const MenuItem &item) {
@@ -255,6 +260,7 @@ void TfrmMain::dispatch(const MenuItem &item) {
          &TfrmMain::call<&ToolCommands::actToolsKeywordEditorExecute>},
         {MenuCommand::URLManager, &TfrmMain::call<&ToolCommands::actURLManagerExecute>},
         {MenuCommand::ToolsSearch, &TfrmMain::call<&ToolCommands::actToolsSearchExecute>},
+        {MenuCommand::ToolsPicker, &TfrmMain::call<&PickerCommands::actToolsPickerExecute>},
         {MenuCommand::ToolsMojo, &TfrmMain::call<&ToolCommands::actToolsMojoExecute>},
         {MenuCommand::ToolsAutoChange, &TfrmMain::call<&ToolCommands::actToolsAutoChangeExecute>},
         {MenuCommand::SettingsDialog, &TfrmMain::call<&ToolCommands::actSettingsDialogExecute>},

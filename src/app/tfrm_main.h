@@ -8,6 +8,7 @@
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
+#include "app/picker_commands.h"
 #include "app/program_launcher.h"
 #include "app/tool_commands.h"
 #include "library/app_settings.h"
@@ -121,6 +122,7 @@ private:
     EntryCommands m_entryCommands;
     ClipboardCommands m_clipboardCommands;
     ToolCommands m_toolCommands;
+    PickerCommands m_pickerCommands;
     ScriptCommands m_scriptCommands;
     bool m_busy = false;
     std::deque<std::function<void()>> m_waiting;

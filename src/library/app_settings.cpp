@@ -64,6 +64,9 @@ template<typename Settings, typename Visit> void forEachOption(Settings &s, Visi
     visit("Field_Tag", s.Field_Tag, true);
     visit("Field_Content", s.Field_Content, true);
     visit("MojoWidth", s.MojoWidth, 225);
+    visit("KeepHistory", s.KeepHistory, false);
+    visit("PickerShortcut", s.PickerShortcut, std::string());
+    visit("Terminals", s.Terminals, std::string());
 }
 
 // The lists of the configuration file held in memory, in the file's order.

@@ -33,6 +33,13 @@ struct AppSettings {
     bool Field_Tag = true;
     bool Field_Content = true;
     int32_t MojoWidth = 225;
+    // The history is written to a file and read at the next start.
+    bool KeepHistory = false;
+    // The key that opens the picker, as Qt writes it ("Ctrl+Alt+V"); empty for none.
+    std::string PickerShortcut;
+    // Window classes, separated by commas, that take Ctrl+Shift+V to paste, beside
+    // the terminals the program knows.
+    std::string Terminals;
     // Read from "Options" at start-up and never written: what the user or an
     // administrator set for the update check and the feedback mail.
     std::string UpdateHost; // empty: the update check uses no network

@@ -55,6 +55,7 @@ const Role kRoles[] = {
     {MenuPicture::AutoChange, "tools-check-spelling"},
     {MenuPicture::Category, "folder"},
     {MenuPicture::Search, "edit-find"},
+    {MenuPicture::Picker, "edit-paste-in-place"},
 };
 
 } // namespace

@@ -141,6 +141,9 @@ void TrayShell::answerRequest(SingleInstance::Received &received) {
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
+    else if (outcome.deferred == Verb::Pick)
+        QTimer::singleShot(
+            0, this, [this] { guard([this] { m_main.Run(MenuCommand::ToolsPicker); }); });
     else if (outcome.deferred == Verb::AddCurrent)
         QTimer::singleShot(
             0, this, [this] { guard([this] { m_main.Run(MenuCommand::ContentsAddCurrent); }); });

@@ -17,6 +17,7 @@ const MenuAction kActions[] = {
     {MenuCommand::ToolsClearClipboard, "actToolsClearClipboard", "Clear Clipboard Te&xt",
      MenuPicture::ClearClipboard, ""},
     {MenuCommand::ToolsSearch, "actToolsSearch", "S&earch Entries", MenuPicture::Search, "Ctrl+F"},
+    {MenuCommand::ToolsPicker, "actToolsPicker", "&Pick and Paste...", MenuPicture::Picker, ""},
     {MenuCommand::ToolsKeywordEditor, "actToolsKeywordEditor", "&Keyword Editor",
      MenuPicture::KeywordEditor, "Ctrl+E"},
     {MenuCommand::URLManager, "actURLManager", "URL &Manager", MenuPicture::URLManager, ""},

@@ -24,6 +24,7 @@ enum class MenuCommand {
     ToolsViewer,
     ToolsClearClipboard,
     ToolsSearch,
+    ToolsPicker,
     ToolsKeywordEditor,
     URLManager,
     ToolsMojo,

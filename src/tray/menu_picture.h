@@ -43,6 +43,7 @@ enum class MenuPicture {
     AutoChange,
     Category, // every category submenu
     Search,
+    Picker,
 };
 
 } // namespace fern

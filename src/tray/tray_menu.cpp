@@ -203,6 +203,7 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
                       ActionItem(MenuCommand::ToolsClearClipboard),
                       Separator(),
                       ActionItem(MenuCommand::ToolsSearch),
+                      ActionItem(MenuCommand::ToolsPicker),
                       Separator(),
                       ActionItem(MenuCommand::ToolsKeywordEditor),
                       ActionItem(MenuCommand::URLManager),

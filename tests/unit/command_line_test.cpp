@@ -35,6 +35,7 @@ TEST(CommandLineTest, ReadsEachCommand) {
          Verb::Start,
          [](const auto &r) { EXPECT_EQ(r.files, StringList {"--odd name"}); }},
         {{"--menu"}, Verb::Menu, {}},
+        {{"--pick"}, Verb::Pick, {}},
         {{"--add-current"}, Verb::AddCurrent, {}},
         {{"--add", "My title", "--tags", "a,b", "--category", "Work"},
          Verb::Add,
@@ -249,6 +250,7 @@ TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
     }
     EXPECT_EQ(main.Entries().CountInUse(), entries);
     EXPECT_EQ(main.HandleRequest({"--menu"}).deferred, Verb::Menu);
+    EXPECT_EQ(main.HandleRequest({"--pick"}).deferred, Verb::Pick);
     EXPECT_EQ(main.HandleRequest({"--add-current"}).deferred, Verb::AddCurrent);
     EXPECT_TRUE(main.HandleRequest({"--list", "--json"}).json);
 }

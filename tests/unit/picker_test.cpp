@@ -1,9 +1,15 @@
+#include "app/picker_commands.h"
+#include "dialogs/entry_editor.h"
 #include "dialogs/picker.h"
 #include "library/entry_table.h"
 #include "monitor/history_ring.h"
+#include "program_test.h"
+#include "util/system.h"
 #include "util/word_filter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace fern {
 namespace {
@@ -167,6 +173,135 @@ TEST_F(PickerTest, AnEmptyHistoryAndAClearedOne) {
     history.Clear();
     Picker cleared = picker();
     EXPECT_EQ(cleared.Rows().size(), size_t(4));
+}
+
+} // namespace
+} // namespace fern
+
+namespace fern {
+namespace {
+
+TEST(PasteKeystrokeTest, TerminalsTakeCtrlShiftV) {
+    struct Case {
+        const char *windowClass;
+        const char *userTerminals;
+        PasteKeystroke keystroke;
+    };
+    const Case cases[] = {
+        {"xterm XTerm", "", PasteKeystroke::CtrlShiftV},
+        {"gnome-terminal-server Gnome-terminal", "", PasteKeystroke::CtrlShiftV},
+        {"Alacritty Alacritty", "", PasteKeystroke::CtrlShiftV},
+        {"kitty kitty", "", PasteKeystroke::CtrlShiftV},
+        {"navigator Firefox", "", PasteKeystroke::CtrlV},
+        {"", "", PasteKeystroke::CtrlV},
+        {"wezterm org.wezfurlong.wezterm", "", PasteKeystroke::CtrlV},
+        {"wezterm org.wezfurlong.wezterm", "st, wezterm", PasteKeystroke::CtrlShiftV},
+        {"xtermish Other", "", PasteKeystroke::CtrlV}, // whole names only
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PasteKeystrokeFor(c.windowClass, c.userTerminals), c.keystroke) << c.windowClass;
+}
+
+class PickerCommandTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        openLibrary("[Contents]\r\nCount=1\r\n1={S}\r\n[{S}]\r\nTitle=Signature\r\nGUID={S}\r\n"
+                    "ClipCount=2\r\nClipLine0=Kind regards,\r\nClipLine1=#user#\r\n",
+                    "Notify=0\r\nCatcher=0\r\nTerminals=st\r\n");
+        copy("first copy");
+        copy("second copy");
+        desktop.keyboardWindow = {77, "editor Editor"};
+        desktop.ClearLog();
+        desktop.balloons.clear();
+    }
+    // The user in the picker: types, then closes it as given.
+    void pick(const char *typed, Picker::Choice how, size_t row = 0) {
+        desktop.Users<Picker>().push_back([=](Picker &picker) {
+            picker.SetFilter(typed);
+            picker.Choose(row, how);
+            return how == Picker::Choice::None ? mrCancel : mrOK;
+        });
+        main.Run(MenuCommand::ToolsPicker);
+    }
+};
+
+TEST_F(PickerCommandTest, AnEntryIsPastedAsCopyToPutsItAndNotRecorded) {
+    pick("sig", Picker::Choice::Paste);
+    EXPECT_EQ(desktop.clipboard, "Kind regards,\n" + GetCurrentUserName());
+    ASSERT_EQ(desktop.pastedInto.size(), size_t(1));
+    EXPECT_EQ(desktop.pastedInto[0], std::make_pair(uint64_t(77), PasteKeystroke::CtrlV));
+    EXPECT_TRUE(desktop.balloons.empty());
+    const int newest = main.History().HistoryIndex();
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), newest); // not a change
+}
+
+TEST_F(PickerCommandTest, AHistoryTextIsWhatItsItemPutsAndThePollRecordsIt) {
+    pick("first", Picker::Choice::Paste);
+    EXPECT_EQ(desktop.clipboard, "first copy\n");
+    EXPECT_EQ(desktop.pastedInto.size(), size_t(1));
+    const int newest = main.History().HistoryIndex();
+    main.tmrClipTimer();
+    EXPECT_EQ(main.History().HistoryIndex(), newest + 1);
+}
+
+TEST_F(PickerCommandTest, ShiftEnterCopiesOnlyAndEscapeDoesNothing) {
+    pick("", Picker::Choice::None);
+    EXPECT_EQ(desktop.clipboard, "second copy");
+    pick("second", Picker::Choice::Copy);
+    EXPECT_EQ(desktop.clipboard, "second copy\n");
+    EXPECT_TRUE(desktop.pastedInto.empty());
+}
+
+TEST_F(PickerCommandTest, ATerminalGetsCtrlShiftV) {
+    desktop.keyboardWindow = {5, "st St"}; // named in the settings
+    pick("sig", Picker::Choice::Paste);
+    ASSERT_EQ(desktop.pastedInto.size(), size_t(1));
+    EXPECT_EQ(desktop.pastedInto[0].second, PasteKeystroke::CtrlShiftV);
+}
+
+TEST_F(PickerCommandTest, WherePastingCannotWorkTheUserIsToldOnce) {
+    writeConfiguration("[Options]\r\nLastFile=" + libraryFile + "\r\nShowNotifiers=1\r\n");
+    test::Program program;
+    program.main.FormCreate({});
+    program.desktop.canPaste = false;
+    for (int i = 0; i < 2; ++i) {
+        program.desktop.Users<Picker>().push_back([](Picker &picker) {
+            picker.Choose(0, Picker::Choice::Paste);
+            return mrOK;
+        });
+        program.main.Run(MenuCommand::ToolsPicker);
+    }
+    EXPECT_TRUE(program.desktop.pastedInto.empty());
+    EXPECT_EQ(program.desktop.clipboard, "Kind regards,\n" + GetCurrentUserName());
+    const auto told = std::count_if(
+        program.desktop.balloons.begin(), program.desktop.balloons.end(), [](const auto &balloon) {
+            return balloon.message.find("paste it with Ctrl+V") != std::string::npos;
+        });
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(PickerCommandTest, CtrlSKeepsAHistoryTextThroughTheEntryEditor) {
+    desktop.Users<EntryEditor>().push_back([](EntryEditor &editor) {
+        EXPECT_EQ(editor.text, "first copy\n");
+        EXPECT_EQ(editor.title, "first copy\n");
+        editor.title = "Kept";
+        return mrOK;
+    });
+    pick("first", Picker::Choice::Keep);
+    EXPECT_NE(slotTitled("Kept"), -1);
+    EXPECT_TRUE(desktop.pastedInto.empty());
+}
+
+TEST_F(PickerCommandTest, DeleteInThePickerTakesTheSlotOutOfTheHistory) {
+    desktop.Users<Picker>().push_back([](Picker &picker) {
+        picker.SetFilter("first");
+        EXPECT_TRUE(picker.Remove(0));
+        return mrCancel;
+    });
+    main.Run(MenuCommand::ToolsPicker);
+    EXPECT_FALSE(main.History()[0].Used);
+    EXPECT_TRUE(main.History()[1].Used);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
           "Field_Title=1\r\n"
           "Field_Tag=0\r\n"
           "Field_Content=1\r\n"
-          "MojoWidth=225\r\n"
+          "MojoWidth=225\r\nKeepHistory=0\r\nPickerShortcut=\r\nTerminals=\r\n"
           "\r\n[URLList]\r\nCount=0\r\n"
           "\r\n[Keywords]\r\nCount=0\r\n"
           "\r\n[Categories]\r\nCount=2\r\n1=Work\r\n2=Home\r\n"

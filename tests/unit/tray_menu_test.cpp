@@ -87,7 +87,7 @@ TEST_F(TrayMenuTest, Skeleton) {
               (StringList {"&New", "-", "&Open", "-", "&Save", "Save &As...", "-", "E&xit"}));
     EXPECT_EQ(
         captions(captioned(root, "&Tools").children),
-        (StringList {"&Viewer", "Clear Clipboard Te&xt", "-", "S&earch Entries", "-",
+        (StringList {"&Viewer", "Clear Clipboard Te&xt", "-", "S&earch Entries", "&Pick and Paste...", "-",
                      "&Keyword Editor", "URL &Manager", "&Mojo Tag Editor", "Auto Chan&ge Manager",
                      "Category Manager", "-", "&Settings", "-", "&Contents", "Abou&t"}));
     const MenuItem &saveAs = captioned(file, "Save &As...");

@@ -7,6 +7,7 @@
 #include "dialogs/help_viewer.h"
 #include "dialogs/list_manager.h"
 #include "dialogs/mojo_tag_editor.h"
+#include "dialogs/picker.h"
 #include "dialogs/search_results.h"
 #include "dialogs/settings_editor.h"
 #include "dialogs/viewer.h"
@@ -16,6 +17,7 @@
 #include "shell/dialogs/help_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
 #include "shell/dialogs/mojo_dialog.h"
+#include "shell/dialogs/picker_dialog.h"
 #include "shell/dialogs/search_dialogs.h"
 #include "shell/dialogs/settings_dialog.h"
 #include "shell/dialogs/viewer_dialog.h"
@@ -36,6 +38,7 @@ DialogViews::DialogViews() {
     Register<TfrmDLGAutoChange, AutoChangeManager>();
     Register<TfrmDLGAbout, About>();
     Register<TfrmDLGHTMLViewer, HelpViewer>();
+    Register<TfrmPicker, Picker>();
 }
 
 int DialogViews::Run(std::type_index type, void *model, QWidget *parent) const {
