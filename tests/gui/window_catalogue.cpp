@@ -6,6 +6,7 @@
 #include "dialogs/help_viewer.h"
 #include "dialogs/list_manager.h"
 #include "dialogs/mojo_tag_editor.h"
+#include "dialogs/picker.h"
 #include "dialogs/search_results.h"
 #include "dialogs/settings_editor.h"
 #include "dialogs/viewer.h"
@@ -23,6 +24,7 @@
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/list_manager_dialog.h"
 #include "shell/dialogs/mojo_dialog.h"
+#include "shell/dialogs/picker_dialog.h"
 #include "shell/dialogs/search_dialogs.h"
 #include "shell/dialogs/settings_dialog.h"
 #include "shell/dialogs/viewer_dialog.h"
@@ -31,6 +33,7 @@
 #include "tray/tray_menu.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -189,6 +192,28 @@ void ForEachWindow(const std::function<void(const QString &name, QWidget &window
         tags->setCurrentRow(0);
         emit tags->itemClicked(tags->item(0));
         present(look, "mojo-editor", dialog);
+    }
+    {
+        HistoryRing history;
+        history.Record("https://example.org/invoices/2031", "16/12/2026 09:12:01");
+        history.Record("Invoice 2031 is attached.\nKind regards, Alex", "16/12/2026 09:13:40");
+        history.Record("git push origin main", "16/12/2026 09:14:02");
+        auto entries = std::make_unique<EntryTable>();
+        const char *titles[] = {"Invoice template", "Invoice reminder", "Meeting notes",
+                                "Signature"};
+        const char *texts[] = {"Dear customer,\nplease find invoice #number# attached.",
+                               "A friendly reminder about invoice #number#.",
+                               "Agenda: invoices, holidays", "Kind regards,\nAlex Fern"};
+        for (int i = 0; i < 4; ++i)
+            entries->Edit(i).Fill(titles[i], 1, LineList::FromText(texts[i]).View(),
+                                  i < 2 ? "Work" : "", "", "{P" + std::to_string(i) + "}");
+        Picker picker(history, *entries, {[&](int slot) {
+                                              return std::string(entries->Edit(slot).Clip().Joined());
+                                          },
+                                          {}});
+        TfrmPicker window(picker);
+        window.findChild<QLineEdit *>("edtSearch")->setText("invoice");
+        present(look, "picker", window);
     }
     {
         AutoChangeManager manager(desktop, {"teh|the|||", "recieve|receive|||", "adn|and|||"});
