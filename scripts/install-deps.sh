@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-qpa-plugins
-    libicu-dev
+    libicu-dev libxcb1-dev libxcb-xtest0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
     clang libclang-rt-14-dev
-    xvfb xclip xdotool trayer x11-utils imagemagick
+    xvfb xclip xdotool trayer x11-utils imagemagick openbox
     xauth procps fonts-dejavu-core
     breeze-icon-theme xdg-utils
 )

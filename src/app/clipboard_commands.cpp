@@ -1,6 +1,7 @@
 #include "app/clipboard_commands.h"
 
 #include "app/clipboard_monitor.h"
+#include "app/history_keeper.h"
 #include "app/notifier.h"
 #include "app/program_launcher.h"
 #include "dialogs/desktop.h"
@@ -14,10 +15,11 @@
 
 namespace fern {
 ClipboardCommands::ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor,
-                                     Notifier &notifier, ProgramLauncher &launcher,
-                                     std::function<void()> about)
+                                     HistoryKeeper &keeper, Notifier &notifier,
+                                     ProgramLauncher &launcher, std::function<void()> about)
     : m_desktop(desktop)
     , m_monitor(monitor)
+    , m_keeper(keeper)
     , m_notifier(notifier)
     , m_launcher(launcher)
     , m_about(std::move(about)) { }
@@ -52,6 +54,8 @@ void ClipboardCommands::actToolsClearHistoryExecute() {
     if (m_desktop.AskQuestion("Are you sure you wish to clear the History List?") == mrNo)
         return;
     m_monitor.ClearHistory();
+    // A kept history is emptied on disk at once: what the user cleared is gone.
+    m_keeper.WriteNow();
 }
 
 void ClipboardCommands::mnuURLItemClick(const std::string &url) {

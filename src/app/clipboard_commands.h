@@ -7,6 +7,7 @@ namespace fern {
 
 class ClipboardMonitor;
 class Desktop;
+class HistoryKeeper;
 class Notifier;
 class ProgramLauncher;
 
@@ -14,8 +15,8 @@ class ProgramLauncher;
 // URL list, clearing the clipboard and the viewer. None touches the library.
 class ClipboardCommands {
 public:
-    ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor, Notifier &notifier,
-                      ProgramLauncher &launcher, std::function<void()> about);
+    ClipboardCommands(Desktop &desktop, ClipboardMonitor &monitor, HistoryKeeper &keeper,
+                      Notifier &notifier, ProgramLauncher &launcher, std::function<void()> about);
 
     void actContentsLastEntryExecute();
     void mnuHistoryItemClick(int slot);
@@ -32,6 +33,7 @@ public:
 private:
     Desktop &m_desktop;
     ClipboardMonitor &m_monitor;
+    HistoryKeeper &m_keeper;
     Notifier &m_notifier;
     ProgramLauncher &m_launcher;
     std::function<void()> m_about;

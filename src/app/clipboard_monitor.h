@@ -46,6 +46,8 @@ public:
     void ClearHistory();
     // Takes one slot out of the history.
     void RemoveHistorySlot(int slot) { m_history.Remove(slot); }
+    // Start-up: the history kept from the last run.
+    void RestoreHistory(HistoryRing kept) { m_history = std::move(kept); }
     // The library's auto change rules applied to a new clipboard text.
     std::string ApplyAutoChange(const std::string &text);
 

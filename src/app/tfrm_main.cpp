@@ -43,11 +43,12 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
     , m_document(desktop, m_settings, m_notifier)
     , m_expansion(desktop, m_formats, m_document)
     , m_monitor(desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion)
+    , m_historyKeeper(desktop, m_settings, m_monitor)
     , m_documentCommands(desktop, m_settings, m_document, m_notifier)
     , m_launcher(desktop)
     , m_entryCommands({desktop, m_formats, m_settings, m_lists, m_document, m_notifier, m_expansion,
                        m_monitor, m_launcher})
-    , m_clipboardCommands(desktop, m_monitor, m_notifier, m_launcher,
+    , m_clipboardCommands(desktop, m_monitor, m_historyKeeper, m_notifier, m_launcher,
                           [this] { m_toolCommands.actHelpAboutExecute(); })
     , m_toolCommands({desktop, m_settings, m_lists, m_document, m_notifier, m_expansion, m_monitor,
                       m_launcher})
@@ -73,6 +74,7 @@ void TfrmMain::FormCreate(const StringList &parameters) {
         ReadAppSettings(empty, m_settings, m_lists);
         m_desktop.ShowWarning(kProductName, error.what());
     }
+    m_historyKeeper.Load();
 
     bool loaded = !parameters.empty() && m_document.LoadLibraryFile(parameters.front());
     if (!loaded && FileExists(m_settings.LastFile))
@@ -86,15 +88,27 @@ void TfrmMain::FormCreate(const StringList &parameters) {
 }
 
 void TfrmMain::FormClose() {
-    SaveLibraryAtClose();
-    WriteConfigFile();
+    // Every step is tried; the first failure is raised after the others ran.
+    std::exception_ptr failure;
+    for (const auto step :
+         {&TfrmMain::SaveLibraryAtClose, &TfrmMain::WriteConfigFile, &TfrmMain::WriteHistoryFile}) {
+        try {
+            (this->*step)();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool TfrmMain::actApplicationExitExecute() {
     // Each step is tried; what fails is named with its reason, and the user
     // decides whether to go without it (what stays in memory is lost then).
     std::string problems;
-    for (const auto step : {&TfrmMain::SaveLibraryAtClose, &TfrmMain::WriteConfigFile}) {
+    for (const auto step :
+         {&TfrmMain::SaveLibraryAtClose, &TfrmMain::WriteConfigFile, &TfrmMain::WriteHistoryFile}) {
         try {
             (this->*step)();
         } catch (const std::exception &error) {
@@ -117,6 +131,10 @@ void TfrmMain::WriteConfigFile() {
     config.Flush();
 }
 
+void TfrmMain::WriteHistoryFile() {
+    m_historyKeeper.WriteNow();
+}
+
 void TfrmMain::sysUniqueOtherInstance(const StringList &parameters) {
     // Each load replaces the one before; what cannot be loaded is skipped, and
     // told in one warning however many files it was.
@@ -136,6 +154,7 @@ void TfrmMain::tmrClipTimer() {
     // Ticks run inside commands' dialogs too, and never wait for one.
     if (m_busy) {
         m_monitor.tmrClipTimer();
+        m_historyKeeper.Tick();
         return;
     }
     // A command chosen while the tick lets the event loop run (file inclusion)
@@ -143,6 +162,7 @@ void TfrmMain::tmrClipTimer() {
     {
         BusyScope scope(m_busy);
         m_monitor.tmrClipTimer();
+        m_historyKeeper.Tick();
     }
     runWaitingCommands();
 }

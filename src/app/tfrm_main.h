@@ -5,6 +5,7 @@
 #include "app/command_line_commands.h"
 #include "app/document_commands.h"
 #include "app/entry_commands.h"
+#include "app/history_keeper.h"
 #include "app/library_document.h"
 #include "app/mojo_expansion.h"
 #include "app/notifier.h"
@@ -39,11 +40,13 @@ public:
     // Start-up: reads the configuration and opens the library named by the first
     // parameter, or else the last one.
     void FormCreate(const StringList &parameters);
-    // Shutdown: saves the library (auto-save on, file present), writes the configuration.
+    // Shutdown: saves the library (auto-save on, file present), writes the
+    // configuration and the kept history. Each step runs; the first failure is raised.
     void FormClose();
-    // The two steps of shutdown.
+    // The steps of shutdown.
     void SaveLibraryAtClose();
     void WriteConfigFile();
+    void WriteHistoryFile();
     // Exit: both steps, each tried; when one fails, the user is told why and asked
     // whether to end anyway. True when the program is to end.
     [[nodiscard]] bool actApplicationExitExecute();
@@ -55,7 +58,9 @@ public:
     // Whether the poll's ticks have work besides the clipboard: a save to take
     // in, commands that wait for their turn. Where the platform reports every
     // change of the clipboard, the shell ticks only while this holds.
-    bool HasPendingWork() const { return m_document.SaveUnderWay() || !m_waiting.empty(); }
+    bool HasPendingWork() const {
+        return m_document.SaveUnderWay() || !m_waiting.empty() || m_historyKeeper.HasPendingWork();
+    }
     void tmrAutoSaveTimer();
 
     // The tray menu for this opening (popMainPopup); the entry submenus are filled
@@ -117,6 +122,7 @@ private:
     LibraryDocument m_document;
     MojoExpansion m_expansion;
     ClipboardMonitor m_monitor;
+    HistoryKeeper m_historyKeeper;
     DocumentCommands m_documentCommands;
     ProgramLauncher m_launcher;
     EntryCommands m_entryCommands;

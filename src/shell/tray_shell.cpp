@@ -78,6 +78,8 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
     connect(&m_answerTimer, &QTimer::timeout, this, &TrayShell::sendAnswers);
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
     connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
+    connect(&m_pickerKey, &X11HotKey::pressed, this,
+            [this] { guard([this] { m_main.Run(MenuCommand::ToolsPicker); }); });
 }
 
 TrayShell::~TrayShell() = default;
@@ -107,6 +109,20 @@ void TrayShell::Start() {
     m_changesReported = m_clipboard.ClipboardChangeCount().has_value();
     followPendingWork();
     followAutoSaveInterval();
+    followPickerShortcut();
+}
+
+void TrayShell::followPickerShortcut() {
+    const QKeySequence wanted = QKeySequence::fromString(
+        QString::fromStdString(m_main.Settings().PickerShortcut), QKeySequence::PortableText);
+    if (wanted == m_pickerKey.Keys())
+        return;
+    if (!m_pickerKey.Grab(wanted))
+        m_desktop.PostWarning("shortcut", "fernNest",
+                              "The picker shortcut " + wanted.toString().toStdString()
+                                  + " cannot be used: another program holds it, or this session "
+                                    "is not X11.\n\rChoose another in Settings, or bind "
+                                    "\"fernNest --pick\" to a key in the desktop's settings.");
 }
 
 void TrayShell::followPendingWork() {
@@ -177,9 +193,11 @@ void TrayShell::guard(const std::function<void()> &command) {
     } catch (const std::exception &error) {
         m_desktop.ShowWarning("fernNest", error.what());
     }
-    // The settings dialog may have changed the interval: it applies at once.
+    // The settings dialog may have changed the interval or the shortcut: they
+    // apply at once.
     followAutoSaveInterval();
     followPendingWork();
+    followPickerShortcut();
 }
 
 void TrayShell::followAutoSaveInterval() {

@@ -6,6 +6,7 @@
 #include "shell/menu_renderer.h"
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
+#include "shell/x11_hot_key.h"
 
 #include <QMenu>
 #include <QObject>
@@ -51,6 +52,8 @@ private:
     void followAutoSaveInterval();
     // Keeps the poll's timer running while it has something to do.
     void followPendingWork();
+    // Keeps the picker's key grabbed as the options name it.
+    void followPickerShortcut();
     bool m_changesReported = false;
 
     StringList m_parameters;
@@ -72,6 +75,7 @@ private:
     void sendAnswers();
     QTimer m_answerTimer;
     QTimer m_trayRetry;
+    X11HotKey m_pickerKey;
     EndSignals m_endSignals;
     bool m_ended = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/x11_paster.h"
 
+#include "shell/x11_keys.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -174,27 +176,9 @@ void X11Paster::step() {
     type(m_keystroke);
 }
 
-uint8_t X11Paster::keycodeOf(uint32_t keysym) const {
-    const xcb_setup_t *setup = xcb_get_setup(m_connection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    Freed<xcb_get_keyboard_mapping_reply_t> mapping {xcb_get_keyboard_mapping_reply(
-        m_connection,
-        xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<uint8_t>(count)),
-        nullptr)};
-    if (!mapping)
-        return 0;
-    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.reply);
-    const int perCode = mapping->keysyms_per_keycode;
-    // The key whose first symbol it is, so no shift level is needed.
-    for (int code = 0; code < count; ++code) {
-        if (symbols[code * perCode] == keysym)
-            return static_cast<uint8_t>(setup->min_keycode + code);
-    }
-    return 0;
-}
-
 void X11Paster::type(PasteKeystroke keystroke) {
-    const uint8_t control = keycodeOf(kControlL), shift = keycodeOf(kShiftL), v = keycodeOf(kLetterV);
+    const uint8_t control = KeycodeOf(m_connection, kControlL),
+                  shift = KeycodeOf(m_connection, kShiftL), v = KeycodeOf(m_connection, kLetterV);
     if (control == 0 || v == 0)
         return;
     const bool withShift = keystroke == PasteKeystroke::CtrlShiftV && shift != 0;

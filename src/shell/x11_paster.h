@@ -32,7 +32,6 @@ private:
     bool focusReached() const;
     bool modifiersHeld() const;
     void type(PasteKeystroke keystroke);
-    uint8_t keycodeOf(uint32_t keysym) const;
 
     xcb_connection_t *m_connection = nullptr;
     uint32_t m_root = 0;

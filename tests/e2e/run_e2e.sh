@@ -500,6 +500,101 @@ tools_dialog e "fernNest :: Search"
 tools_dialog c "fernNest :: Help"
 exit_program
 
+# --- Run 11: the picker pastes into the window that had the keyboard, as on a
+# desktop: a window manager runs and a program of ours has the keyboard.
+paste_target="${secret_copy:+$(dirname "$secret_copy")/paste_target}"
+if [ -n "$paste_target" ] && [ -x "$paste_target" ] && command -v openbox >/dev/null; then
+    setup_run picker
+    library="$HOME/picker.fernNest"
+    printf '[Contents]\r\nCount=2\r\n1={S}\r\n2={A}\r\n[{S}]\r\nTitle=Signature\r\nGUID={S}\r\nClipCount=2\r\nClipLine0=Kind regards,\r\nClipLine1=#user#\r\n[{A}]\r\nTitle=Postal address\r\nGUID={A}\r\nClipCount=1\r\nClipLine0=1 Fern Lane\r\n' >"$library"
+    printf '[Options]\r\nLastFile=%s\r\nNotify=0\r\nKeepHistory=1\r\n' "$library" >"$config"
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    start_program
+    # Starts the window to paste into and waits until it has the keyboard.
+    start_target() {
+        "$paste_target" "$@" >"$run/target.out" 2>&1 &
+        target_pid=$!
+        local title="paste target"
+        [ "${1:-}" = "--terminal" ] && title="paste target terminal"
+        wait_for 100 xdotool search --onlyvisible --name "^$title\$" || fail "the paste target did not open"
+        local window
+        window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1
+        wait_for 50 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$window' ]" \
+            || fail "the paste target did not get the keyboard"
+    }
+    stop_target() { kill "$target_pid" 2>/dev/null; wait "$target_pid" 2>/dev/null; }
+    # grep reads all: with -q it could end first, and pipefail would count the
+    # writer's broken pipe as a failure.
+    picker_open() { xwininfo -root -tree | grep '"fernNest :: Pick and Paste"' >/dev/null; }
+    picker_closed() { ! picker_open; }
+    # Opens the picker from the command line, types, and ends with the keys.
+    pick() {
+        "$program" --pick || fail "--pick was not accepted"
+        wait_for 100 picker_open || { fail "the picker did not open"; return 1; }
+        # The keys arrive in order: the list is filtered before the last one.
+        xdotool type --delay 30 "$1"
+        xdotool key "$2"
+        wait_for 100 picker_closed || fail "the picker did not close"
+    }
+
+    start_target
+    pick "sig" Return
+    if file_holds "$run/target.out" "text:Kind regards," 100; then
+        pass "the picker pasted the entry into the window that had the keyboard"
+    else
+        fail "the picker's Enter did not paste into the window"
+    fi
+    stop_target
+
+    start_target --terminal
+    pick "postal" Return
+    if file_holds "$run/target.out" "text:1 Fern Lane" 100 && ! grep -q "key:ctrl+v" "$run/target.out"; then
+        pass "a terminal got Ctrl+Shift+V"
+    else
+        fail "the terminal did not get its paste keystroke"
+    fi
+    stop_target
+
+    start_target
+    copy_text "copied for the picker"
+    wait_for 50 bash -c "'$program' --history | grep -q 'copied for the picker'"
+    copy_text "copied after it"
+    wait_for 50 bash -c "'$program' --history | grep -q 'copied after it'"
+    pick "for the pick" shift+Return
+    if wait_for 50 clipboard_is "copied for the picker" && ! grep -q "text:copied" "$run/target.out"; then
+        pass "Shift+Enter copied the history text without pasting it"
+    else
+        fail "Shift+Enter did not only copy"
+    fi
+    stop_target
+    exit_program
+
+    # The history kept across a restart; Clear History empties the kept file.
+    start_program
+    if "$program" --history | grep -q "copied for the picker"; then
+        pass "the history survived an Exit and a start"
+    else
+        fail "the kept history was not read at start-up"
+    fi
+    # History, then its "Clear &History".
+    open_menu && xdotool key h && wait_for 50 menus_open 2 && xdotool key h
+    if wait_for 100 xdotool search --onlyvisible --name "^Question\$"; then
+        xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^Question\$" | head -n 1)" key Return
+        if wait_for 100 bash -c "! grep -q 'copied for the picker' '$HOME/.local/state/fernNest/history'"; then
+            pass "Clear History emptied the kept history file"
+        else
+            fail "Clear History left the kept history on disk"
+        fi
+    else
+        fail "Clear History did not ask"
+    fi
+    exit_program
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+fi
+
 # --- Run 10: every window and page opens with sample content and has its picture
 # taken (the pictures are for looking at, not compared).
 if [ -n "$screenshots" ]; then

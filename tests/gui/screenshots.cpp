@@ -27,7 +27,7 @@ namespace {
 const QMap<QString, QString> kHelpPictures {
     {"entry-editor", "entry-editor.png"}, {"settings-general", "settings.png"},
     {"mojo-editor", "mojo-editor.png"},   {"auto-change", "auto-change.png"},
-    {"list-manager", "list-manager.png"},
+    {"list-manager", "list-manager.png"}, {"picker", "picker.png"},
 };
 const QColor kNeutral(0xE6, 0xE6, 0xE6);
 constexpr int kPadding = 12;

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -144,11 +145,11 @@ void ToolDialogsTest::settingsPagesFollowTheTreeAndBindTheirControls() {
     TfrmDLGSettings dialog(editor);
     auto *tree = dialog.findChild<QTreeWidget *>("tvSelector");
     auto *pages = dialog.findChild<QStackedWidget *>("nbSelector");
-    QCOMPARE(tree->topLevelItemCount(), 10);
+    QCOMPARE(tree->topLevelItemCount(), 11);
     QCOMPARE(pages->currentIndex(), 0);
-    tree->setCurrentItem(tree->topLevelItem(8));
-    QCOMPARE(pages->currentIndex(), 8);
-    QCOMPARE(tree->topLevelItem(8)->text(0), QString("Categories"));
+    tree->setCurrentItem(tree->topLevelItem(9));
+    QCOMPARE(pages->currentIndex(), 9);
+    QCOMPARE(tree->topLevelItem(9)->text(0), QString("Categories"));
 
     auto *minutes = dialog.findChild<QSpinBox *>("seAutoSave");
     QCOMPARE(minutes->minimum(), 1);
@@ -160,6 +161,16 @@ void ToolDialogsTest::settingsPagesFollowTheTreeAndBindTheirControls() {
     QVERIFY(!editor.options.Catcher);
     dialog.findChild<QListWidget *>("lbToSearch")->item(2)->setCheckState(Qt::Unchecked);
     QVERIFY(!editor.options.Field_Content);
+
+    dialog.findChild<QCheckBox *>("chkKeepHistory")->setChecked(true);
+    QVERIFY(editor.options.KeepHistory);
+    // Only the first chord of a sequence counts: the shortcut is one key.
+    dialog.findChild<QKeySequenceEdit *>("kseqPicker")
+        ->setKeySequence(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P),
+                                      QKeyCombination(Qt::NoModifier, Qt::Key_X)));
+    QCOMPARE(editor.options.PickerShortcut, std::string("Ctrl+Alt+P"));
+    dialog.findChild<QLineEdit *>("edtTerminals")->setText("st, wezterm");
+    QCOMPARE(editor.options.Terminals, std::string("st, wezterm"));
 
     dialog.findChild<QLineEdit *>("txtCategory")->setText("Home");
     toolAction(dialog, "btnCatAdd")->trigger();

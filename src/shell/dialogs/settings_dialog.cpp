@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeySequenceEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +129,7 @@ TfrmDLGSettings::TfrmDLGSettings(SettingsEditor &editor, QWidget *parent)
                          o.SearchCaseSensitive, this)},
                {"Search Fields : ", fields}},
               this)},
+        {"Picker and History", "edit-paste-in-place", "Picker and History", pickerPage()},
         {"MRU Manager", "document-open-recent", "MRU Manager", recentFilesPage()},
         {"Categories", "folder", "Categories", categoryPage()},
         {"Tools", "applications-utilities", "Tools", toolsPage()},
@@ -159,6 +161,33 @@ QWidget *TfrmDLGSettings::page(const QString &title, QWidget *content) {
     content->setParent(page);
     layout->addWidget(content, 1);
     return page;
+}
+
+QWidget *TfrmDLGSettings::pickerPage() {
+    AppSettings &o = m_editor.options;
+    auto *shortcut = new QKeySequenceEdit(QKeySequence::fromString(fromUtf8(o.PickerShortcut)));
+    shortcut->setObjectName("kseqPicker");
+    // Without it no key could be taken away: every key pressed is recorded.
+    shortcut->setClearButtonEnabled(true);
+    shortcut->setToolTip("The key that opens the picker. On X11 fernNest listens for it itself; "
+                         "elsewhere bind \"fernNest --pick\" to a key in the desktop's settings.");
+    connect(shortcut, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &keys) {
+        // One key with its modifiers: the first of a sequence.
+        const QKeySequence first = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
+        m_editor.options.PickerShortcut = toUtf8(first.toString(QKeySequence::PortableText));
+    });
+    auto *terminals = new QLineEdit(fromUtf8(o.Terminals));
+    terminals->setObjectName("edtTerminals");
+    terminals->setPlaceholderText("st, wezterm");
+    terminals->setToolTip("Window classes, separated by commas, that paste with Ctrl+Shift+V "
+                          "besides the terminals fernNest knows");
+    connect(terminals, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_editor.options.Terminals = toUtf8(text); });
+    return rows({{"Keep History : ", checkBox("chkKeepHistory", "Keep history across restarts",
+                                              o.KeepHistory, this)},
+                 {"Picker shortcut : ", shortcut},
+                 {"Terminals : ", terminals}},
+                this);
 }
 
 QWidget *TfrmDLGSettings::generalPage() {

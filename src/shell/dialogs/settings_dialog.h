@@ -23,6 +23,7 @@ public:
 private:
     QWidget *page(const QString &title, QWidget *content);
     QWidget *generalPage();
+    QWidget *pickerPage();
     QWidget *categoryPage();
     QWidget *recentFilesPage();
     QWidget *toolsPage();
