@@ -1,12 +1,14 @@
 #include "test_support.h"
 #include "util/io_error.h"
 #include "util/text.h"
+#include "util/term_finder.h"
 #include "util/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
+#include <random>
 
 namespace fern {
 namespace {
@@ -247,6 +249,40 @@ TEST(Utf8PrefixTest, NeverHalfACharacter) {
     // whole letters only.
     const std::string greek = "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81";
     EXPECT_EQ(Utf8Prefix(greek, 7), greek.substr(0, 6));
+}
+
+// The finder against the plain search of folded copies, for terms of every
+// length at every place around the 16-byte steps, among bytes that differ from a
+// letter by its case bit only ('@' '`' '[' '{') and bytes past ASCII.
+TEST(TermFinderTest, FindsWhatAPlainSearchFinds) {
+    const std::string alphabet = "aAbB@`[{\xC3\xA9z Z\n";
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        std::string text(static_cast<size_t>(random() % 70), ' ');
+        for (char &c : text)
+            c = alphabet[random() % alphabet.size()];
+        for (size_t length = 1; length <= 5; ++length) {
+            for (size_t start = 0; start + length <= text.size(); start += 3) {
+                const std::string term = text.substr(start, length);
+                for (const bool fold : {true, false}) {
+                    const TermFinder finder(term, fold);
+                    const size_t expected = fold ? AsciiUpperCase(text).find(AsciiUpperCase(term))
+                                                 : text.find(term);
+                    ASSERT_EQ(finder.Find(text), expected) << '"' << text << "\" \"" << term << '"';
+                    EXPECT_EQ(finder.StartOf(text), expected == 0);
+                }
+            }
+        }
+    }
+    // Long terms, and terms that are nowhere.
+    const std::string text = std::string(100, 'x') + "Needle in A haystack" + std::string(100, 'y');
+    EXPECT_EQ(TermFinder("needle in a HAYSTACK", true).Find(text), 100u);
+    EXPECT_EQ(TermFinder("needle in a HAYSTACK", false).Find(text), std::string::npos);
+    EXPECT_EQ(TermFinder("needlf", true).Find(text), std::string::npos);
+    // A text too short for a step of a long term, but longer than a title.
+    EXPECT_EQ(TermFinder("needle in a HAYSTACK", true).Find("0123456789abcdef" + text.substr(100, 20)), 16u);
+    EXPECT_EQ(TermFinder("", true).Find(text), std::string::npos);
+    EXPECT_EQ(TermFinder("@", true).Find("`a"), std::string::npos);
 }
 
 } // namespace
