@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The picker from a desktop shortcut, as whole processes under a virtual display
+# with a window manager: milliseconds from running "fernNest --pick" to the
+# picker's window mapped, with a 100,000-entry library and a full kept history
+# (1,025 texts of 10 KB); and the command-line client's own start-up beside
+# /bin/true.
+#   bench/pick_latency.sh [build folder] [runs]
+# Needs Xvfb, openbox and trayer (Debian packages).
+set -uo pipefail
+build="$(realpath "${1:-build}")"
+runs="${2:-20}"
+work="$(mktemp -d)"
+main_pid=$BASHPID
+cleanup() {
+    [ "$BASHPID" = "$main_pid" ] || return 0
+    kill $(jobs -p) 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+export XDG_STATE_HOME="$work/home/.local/state" TMPDIR="$work/tmp"
+mkdir -p "$XDG_CONFIG_HOME/Fern" "$XDG_STATE_HOME/fernNest" "$XDG_RUNTIME_DIR" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+library="$HOME/large.fernNest"
+"$build/bench/make_library" 100000 "$library"
+"$build/bench/make_library" --history "$XDG_STATE_HOME/fernNest/history"
+printf '[Options]\r\nLastFile=%s\r\nNotify=0\r\nKeepHistory=1\r\nShowNotifiers=0\r\n' "$library" \
+    >"$XDG_CONFIG_HOME/Fern/fernNest.cfg"
+echo "library $(du -m "$library" | cut -f1) MB, history $(du -m "$XDG_STATE_HOME/fernNest/history" | cut -f1) MB"
+
+program="$build/fernNest"
+"$program" >"$work/program.log" 2>&1 &
+for _ in $(seq 600); do
+    "$program" --history 2>/dev/null | grep -q "history text 1024" && break
+    sleep 0.1
+done
+"$program" --history 2>/dev/null | grep -q "history text 1024" || { echo "the program did not start"; exit 1; }
+
+echo "--- fernNest --pick until the picker's window is mapped"
+"$build/bench/window_latency" "fernNest :: Pick and Paste" "$runs" "$program" --pick
+
+# Many starts in one loop, so the shell's own fork and wait are in both figures.
+per_start() {
+    local start end
+    start=$(date +%s%N)
+    for _ in $(seq 200); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.2f ms", ns / 200 / 1e6 }'
+}
+echo "--- start-up of the command-line client, 200 runs each"
+echo "/bin/true:          $(per_start /bin/true)"
+echo "fernNest --version: $(per_start "$program" --version)"
+echo "fernNest --history: $(per_start "$program" --history) (answered by the running program)"
+echo "peak memory of fernNest --version: $(/usr/bin/time -f %M "$program" --version 2>&1 >/dev/null) KB," \
+     "of /bin/true: $(/usr/bin/time -f %M /bin/true 2>&1 >/dev/null) KB"
+"$program" --exit >/dev/null 2>&1 || true
