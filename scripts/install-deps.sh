@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-qpa-plugins
-    libicu-dev libxcb1-dev libxcb-xtest0-dev
+    libicu-dev libxcb1-dev libxcb-xtest0-dev libwayland-dev qt6-wayland
     libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
     clang libclang-rt-14-dev
-    xvfb xclip xdotool trayer x11-utils imagemagick openbox
+    xvfb xclip xdotool trayer x11-utils x11-xserver-utils imagemagick openbox
+    sway xwayland wl-clipboard foot
     xauth procps fonts-dejavu-core
     breeze-icon-theme xdg-utils
 )

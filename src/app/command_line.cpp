@@ -17,6 +17,7 @@ struct VerbName {
 constexpr std::array kVerbs {
     VerbName {Verb::Help, "--help", false},
     VerbName {Verb::Version, "--version", false},
+    VerbName {Verb::Diagnose, "--diagnose", false},
     VerbName {Verb::Menu, "--menu", false},
     VerbName {Verb::Pick, "--pick", false},
     VerbName {Verb::AddCurrent, "--add-current", false},
@@ -207,6 +208,7 @@ std::string UsageText() {
            "\n"
            "  --help                  this text\n"
            "  --version               the program's version\n"
+           "  --diagnose              how this session's clipboard would be watched\n"
            "\n"
            "Output is UTF-8: one line per row, its fields separated by tabs (a tab, line\n"
            "break or backslash inside a field is written \\t, \\n, \\r or \\\\), or with\n"

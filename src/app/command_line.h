@@ -15,6 +15,7 @@ struct CommandRequest {
         Start, // no option: run, or hand the files over to the running instance
         Help,
         Version,
+        Diagnose, // which way this session's clipboard would be watched
         Menu,
         Pick,
         AddCurrent,

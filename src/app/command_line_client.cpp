@@ -108,6 +108,11 @@ ClientStep RunClient(const StringList &arguments, const char *version) {
         std::printf("fernNest %s\n", version);
         return exitWith(kExitOk);
     }
+    if (request.verb == Verb::Diagnose) {
+        ClientStep step;
+        step.next = ClientStep::Next::Diagnose;
+        return step;
+    }
     // A second start hands over before it opens any window, or even a display.
     const auto place = SingleInstance::SocketPlace(kInstanceIdentifier);
     if (!place.problem.empty())

@@ -17,6 +17,7 @@ struct ClientStep {
         Exit, // done: end with status
         WithoutInstance, // run the read command on the last library (request)
         StartTray, // no instance runs: become it, with the files (as full paths)
+        Diagnose, // the tray program says how it would watch the clipboard
     };
     Next next = Next::Exit;
     int status = kExitOk;

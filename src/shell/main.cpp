@@ -1,6 +1,7 @@
 // fernNest-tray: the clipboard manager and snippet library in the system tray. The
 // fernNest program starts it when no instance runs; started by itself it does the same.
 
+#include "app/clipboard_path.h"
 #include "app/command_line_client.h"
 #include "app/command_line_commands.h"
 #include "app/command_line_output.h"
@@ -8,6 +9,7 @@
 #include "shell/icons.h"
 #include "shell/look.h"
 #include "shell/tray_shell.h"
+#include "shell/wayland_clipboard.h"
 
 #include <QApplication>
 
@@ -25,6 +27,22 @@ bool hasDisplay() {
     return false;
 }
 
+std::string variable(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Chosen before the application object exists, which fixes Qt's platform.
+fern::ClipboardChoice chooseClipboard() {
+    fern::SessionFacts facts;
+    facts.waylandDisplay = variable("WAYLAND_DISPLAY");
+    facts.x11Display = variable("DISPLAY");
+    facts.qtPlatform = variable("QT_QPA_PLATFORM");
+    facts.userChoice = variable("FERNNEST_CLIPBOARD");
+    facts.dataControl = !facts.waylandDisplay.empty() && fern::WaylandClipboard::Offered();
+    return fern::ChooseClipboardPath(facts);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -33,6 +51,10 @@ int main(int argc, char **argv) {
         = fern::RunClient(fern::StringList(argv + 1, argv + argc), FERNNEST_VERSION);
     if (step.next == Next::Exit)
         return step.status;
+    if (step.next == Next::Diagnose) {
+        std::printf("%s\n", fern::DescribeClipboardChoice(chooseClipboard()).c_str());
+        return 0;
+    }
     if (step.next == Next::WithoutInstance) {
         // Rows go out as the library is read.
         const auto out = [](std::string_view bytes) {
@@ -53,6 +75,9 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    const fern::ClipboardChoice clipboard = chooseClipboard();
+    if (clipboard.forceXcb)
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     QApplication::setApplicationName("fernNest");
     QApplication::setWindowIcon(fern::ApplicationIcon());
@@ -79,7 +104,7 @@ int main(int argc, char **argv) {
         }
         instance.reset();
     }
-    fern::TrayShell shell(step.files, std::move(instance));
+    fern::TrayShell shell(step.files, std::move(instance), clipboard);
     shell.Start();
     if (shell.Ended())
         return 0;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "dialogs/clipboard.h"
-
-#include <QObject>
+#include "shell/shell_clipboard.h"
 
 namespace fern {
 
@@ -10,8 +8,7 @@ namespace fern {
 // (XFixes selection events), so a read is kept until the next change and the
 // change count is exact; elsewhere every read asks the owner again and no count
 // is kept, so every poll looks.
-class QtClipboard : public QObject, public Clipboard {
-    Q_OBJECT
+class QtClipboard : public ShellClipboard {
 public:
     QtClipboard();
 
@@ -19,10 +16,6 @@ public:
     bool ClipboardIsSecret() override;
     std::optional<uint64_t> ClipboardChangeCount() override;
     void SetClipboardText(const std::string &text) override;
-
-signals:
-    // A change the platform reported, our own writes included.
-    void changed();
 
 private:
     void read();

@@ -1,6 +1,8 @@
 #include "shell/tray_shell.h"
 
 #include "shell/icons.h"
+#include "shell/qt_clipboard.h"
+#include "shell/wayland_clipboard.h"
 #include "shell/x11_paster.h"
 #include "app/command_line_output.h"
 #include "util/io_error.h"
@@ -29,13 +31,27 @@ std::unique_ptr<Paster> MakePaster() {
     return std::make_unique<NoPaster>();
 }
 
+std::unique_ptr<ShellClipboard> MakeClipboard(ClipboardChoice &choice) {
+    if (choice.path == ClipboardPath::DataControl) {
+        auto clipboard = std::make_unique<WaylandClipboard>();
+        if (clipboard->Ready())
+            return clipboard;
+        choice = {ClipboardPath::None, false,
+                  "the compositor offered Wayland data control, and setting it up failed"};
+    }
+    return std::make_unique<QtClipboard>();
+}
+
 } // namespace
 
-TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance)
+TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance,
+                     const ClipboardChoice &clipboard)
     : m_parameters(std::move(parameters))
     , m_instance(std::move(instance))
+    , m_clipboardChoice(clipboard)
+    , m_clipboard(MakeClipboard(m_clipboardChoice))
     , m_paster(MakePaster())
-    , m_desktop(m_sysTray, m_clipboard, *m_paster)
+    , m_desktop(m_sysTray, *m_clipboard, *m_paster)
     , m_main(m_desktop)
     , m_renderer([this](EntrySubmenu which) { return m_main.FillEntrySubmenu(which); },
                  [this](const MenuItem &item) { chosen(item); }) {
@@ -61,7 +77,7 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
     // A change of the clipboard runs the poll at once, after the event that
     // reported it: the timer still runs for what the platform does not report.
     connect(
-        &m_clipboard, &QtClipboard::changed, this,
+        m_clipboard.get(), &ShellClipboard::changed, this,
         [this] { guardTick("clipboard", [this] { m_main.tmrClipTimer(); }); },
         Qt::QueuedConnection);
     if (m_instance && m_instance->ListenerFd() >= 0) {
@@ -106,7 +122,13 @@ void TrayShell::Start() {
     // Where the platform reports every change (X11), a change runs the poll
     // and the timer ticks only while there is other work: an idle program wakes
     // for nothing. Elsewhere the poll ticks every 750 ms.
-    m_changesReported = m_clipboard.ClipboardChangeCount().has_value();
+    m_changesReported = m_clipboard->ClipboardChangeCount().has_value();
+    if (m_clipboardChoice.path == ClipboardPath::None) {
+        const std::string why = "fernNest cannot see clipboard changes in this session: "
+            + m_clipboardChoice.why + ".\n\rThe library, the menus and the commands still work.";
+        std::fprintf(stderr, "fernNest: %s\n", why.c_str());
+        QTimer::singleShot(0, this, [this, why] { m_desktop.ShowWarning("fernNest", why); });
+    }
     followPendingWork();
     followAutoSaveInterval();
     followPickerShortcut();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/clipboard_path.h"
 #include "app/single_instance.h"
 #include "app/tfrm_main.h"
 #include "shell/end_signals.h"
 #include "shell/menu_renderer.h"
-#include "shell/qt_clipboard.h"
+#include "shell/shell_clipboard.h"
 #include "shell/qt_desktop.h"
 #include "shell/x11_hot_key.h"
 
@@ -24,7 +25,10 @@ namespace fern {
 class TrayShell : public QObject {
     Q_OBJECT
 public:
-    TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance);
+    // The clipboard is watched the way the choice says; where it says None, the
+    // warning tells why once the program runs.
+    TrayShell(StringList parameters, std::unique_ptr<SingleInstance> instance,
+              const ClipboardChoice &clipboard);
     ~TrayShell() override;
 
     // Runs start-up and starts the timers.
@@ -59,7 +63,8 @@ private:
     StringList m_parameters;
     std::unique_ptr<SingleInstance> m_instance;
     QSystemTrayIcon m_sysTray;
-    QtClipboard m_clipboard;
+    ClipboardChoice m_clipboardChoice;
+    std::unique_ptr<ShellClipboard> m_clipboard;
     std::unique_ptr<Paster> m_paster;
     QtDesktop m_desktop;
     TfrmMain m_main;

@@ -28,7 +28,7 @@ template<typename Reply> struct Freed {
 xcb_atom_t AtomNamed(xcb_connection_t *c, const char *name) {
     Freed<xcb_intern_atom_reply_t> reply {xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr)};
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The first window a window-typed property of the window names; 0 without one.

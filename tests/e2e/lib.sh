@@ -23,6 +23,9 @@ wait_for() {
     return 1
 }
 
+# Waits until the file holds the text (a fixed string).
+file_holds() { wait_for "${3:-300}" grep -qF -- "$2" "$1"; }
+
 children=()
 cleanup() {
     for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
@@ -31,12 +34,15 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of its own: Xvfb takes a free number itself and says which once it
-# listens, so two runs started together never pick the same one.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-children+=($!)
-wait_for 100 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-wait_for 100 xdpyinfo || { echo "Xvfb did not answer on $DISPLAY"; exit 1; }
+# listens, so two runs started together never pick the same one. A script that
+# brings its own display sets no_xvfb first.
+if [ -z "${no_xvfb:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    children+=($!)
+    wait_for 100 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+    wait_for 100 xdpyinfo || { echo "Xvfb did not answer on $DISPLAY"; exit 1; }
+fi
 
 # The tray host; one that does not come up (a loaded machine) is started again.
 start_tray() {

@@ -30,8 +30,6 @@ copy_text() {
         || ! kill -0 $xclip_pid 2>/dev/null" _ "$1" || fail "xclip did not take the clipboard"
 }
 
-# Waits until the file holds the text (a fixed string).
-file_holds() { wait_for "${3:-300}" grep -qF -- "$2" "$1"; }
 
 # Clicks the last item of the open menu (Exit), by its place on screen: keys sent
 # at once after the menu maps may arrive before it has the keyboard.
