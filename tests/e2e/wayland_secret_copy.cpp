@@ -3,7 +3,9 @@
 //   wayland_secret_copy TEXT            the text marked secret
 //   wayland_secret_copy --plain TEXT    the text alone
 // Says on standard output when it took the clipboard and which type each reader
-// asked for: a clipboard manager that respects the mark asks for the mark only.
+// asked for, with a monotonic clock in milliseconds: a clipboard manager that
+// respects the mark asks for the mark only, and the first request for the text
+// is when a watcher noticed the change.
 
 #include "wlr-data-control-client.h"
 
@@ -13,11 +15,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
 
 constexpr const char *kHint = "x-kde-passwordManagerHint";
+
+double NowMs() {
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 struct State {
     std::string text;
@@ -40,7 +49,7 @@ const wl_registry_listener kRegistry {onGlobal, onGlobalRemove};
 
 void onSend(void *data, zwlr_data_control_source_v1 *, const char *type, int fd) {
     const auto *state = static_cast<State *>(data);
-    std::printf("asked for %s\n", type);
+    std::printf("asked for %s %.3f\n", type, NowMs());
     std::fflush(stdout);
     const std::string bytes = std::strcmp(type, kHint) == 0 ? "secret" : state->text;
     if (::write(fd, bytes.data(), bytes.size()) < 0)
@@ -95,9 +104,10 @@ int main(int argc, char **argv) {
         zwlr_data_control_source_v1_offer(source, type);
     if (state.secret)
         zwlr_data_control_source_v1_offer(source, kHint);
+    const double taken = NowMs();
     zwlr_data_control_device_v1_set_selection(device, source);
     wl_display_roundtrip(display);
-    std::printf("owned\n");
+    std::printf("owned %.3f\n", taken);
     std::fflush(stdout);
     while (!state.cancelled && wl_display_dispatch(display) >= 0) {
     }
