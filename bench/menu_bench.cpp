@@ -38,8 +38,13 @@ struct Program {
     NoPaster paster;
     QtDesktop desktop {tray, clipboard, paster};
     TfrmMain main {desktop, DateTimeFormats("en_GB")};
-    MenuRenderer renderer {[this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
-                           [](const MenuItem &) {}};
+    std::unique_ptr<MenuRenderer> renderer = makeRenderer();
+    // A renderer of its own keeps no submenu of an earlier opening.
+    std::unique_ptr<MenuRenderer> makeRenderer() {
+        return std::make_unique<MenuRenderer>(
+            [this](EntrySubmenu which) { return main.FillEntrySubmenu(which); },
+            [](const MenuItem &) {});
+    }
     QMenu popMain;
 };
 
@@ -62,17 +67,21 @@ QMenu *submenuNamed(QMenu &menu, const QString &caption) {
 void Menu_TopLevel(benchmark::State &state) {
     Program program(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
-        program.renderer.Render(program.popMain, program.main.popMainPopup());
+        program.renderer->Render(program.popMain, program.main.popMainPopup());
         showOnce(program.popMain);
     }
 }
 
 // Opens an entry submenu; with categories, then also the larger category inside.
-void openEntrySubmenu(benchmark::State &state, const QString &caption, bool categories) {
+// An opening is the first one (nothing kept of an earlier one) unless `again`.
+void openEntrySubmenu(benchmark::State &state, const QString &caption, bool categories,
+                      bool again = false) {
     Program program(static_cast<int>(state.range(0)), categories);
     for (auto _ : state) {
         state.PauseTiming();
-        program.renderer.Render(program.popMain, program.main.popMainPopup());
+        if (!again)
+            program.renderer = program.makeRenderer();
+        program.renderer->Render(program.popMain, program.main.popMainPopup());
         QMenu *submenu = submenuNamed(program.popMain, caption);
         state.ResumeTiming();
         emit submenu->aboutToShow();
@@ -91,6 +100,9 @@ void Menu_EditByCategory(benchmark::State &state) {
 void Menu_EditFlat(benchmark::State &state) {
     openEntrySubmenu(state, "&Edit", false);
 }
+void Menu_EditFlatAgain(benchmark::State &state) {
+    openEntrySubmenu(state, "&Edit", false, true);
+}
 void Menu_ExecuteFlat(benchmark::State &state) {
     openEntrySubmenu(state, "Exec&ute", false);
 }
@@ -101,7 +113,7 @@ int measureMemory(int entries) {
     const double file = static_cast<double>(info.st_size);
     Program program(entries, false);
     const size_t loaded = ResidentBytes();
-    program.renderer.Render(program.popMain, program.main.popMainPopup());
+    program.renderer->Render(program.popMain, program.main.popMainPopup());
     QMenu *edit = submenuNamed(program.popMain, "&Edit");
     emit edit->aboutToShow();
     showOnce(*edit);
@@ -126,11 +138,13 @@ int main(int argc, char **argv) {
     RegisterForEverySize({{"Menu_TopLevel", Menu_TopLevel},
                           {"Menu_EditByCategory", Menu_EditByCategory},
                           {"Menu_EditFlat", Menu_EditFlat},
+                          {"Menu_EditFlatAgain", Menu_EditFlatAgain},
                           {"Menu_ExecuteFlat", Menu_ExecuteFlat}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const char *name :
-         {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat", "Menu_ExecuteFlat"}) {
+         {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat", "Menu_EditFlatAgain",
+          "Menu_ExecuteFlat"}) {
         if (const auto milliseconds = reporter.Milliseconds(std::string(name) + "/100000"))
             std::printf("%-22s with 100,000 entries: %8.1f ms (budget: top level 50 ms, a "
                         "submenu 500 ms, the menu 300 ms)\n",

@@ -62,6 +62,7 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
     // From here to the swap nothing waits for the user, so a tick or a handover
     // arriving in a dialog never meets a half-loaded library.
     m_entries = std::move(fresh);
+    ++m_tableSwaps;
     m_deletedGuids.clear();
     m_saveAgain = false;
     markSaved(fileName);
@@ -421,6 +422,10 @@ void LibraryDocument::addRecentFile() {
     } catch (const IoError &error) {
         m_prompts.PostWarning("recent files", kProductName, error.what());
     }
+}
+
+uint64_t LibraryDocument::TableVersion() const {
+    return (m_tableSwaps << 40) + m_entries->Generation();
 }
 
 } // namespace fern

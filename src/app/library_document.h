@@ -43,6 +43,9 @@ public:
     LibraryDocument &operator=(const LibraryDocument &) = delete;
 
     const EntryTable &Entries() const { return *m_entries; }
+    // Changes whenever the table does: an edit, a reset, a load swapping in
+    // another table. What was built from the table is good while it holds.
+    uint64_t TableVersion() const;
     // The current library's file, a full path; the empty name for none (after
     // New, before Save As). Its file need not exist yet.
     const std::string &FileName() const { return m_fileName; }
@@ -147,6 +150,7 @@ private:
     std::string m_fileName;
     Notifier &m_notifier;
     std::unique_ptr<EntryTable> m_entries;
+    uint64_t m_tableSwaps = 0;
     LibraryListsCache m_lists;
     // The file and table generation last read or written; the table is modified
     // when either differs.

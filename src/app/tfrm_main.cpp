@@ -174,9 +174,13 @@ void TfrmMain::tmrAutoSaveTimer() {
 MenuItem TfrmMain::popMainPopup() {
     const StringList recent = RecentFiles(m_settings.ConfigFile).Read();
     const std::string clipboard = m_desktop.ClipboardText();
+    // The categories are part of an entry submenu too.
+    uint64_t version = m_document.TableVersion();
+    for (const std::string &category : m_lists.Categories)
+        version = version * 1099511628211u ^ std::hash<std::string> {}(category);
     const TrayMenuSource source {m_document.Entries(), m_monitor.History(), m_lists.URLList,
                                  m_lists.Categories,   recent,              m_document.FileName(),
-                                 clipboard};
+                                 clipboard,            version};
     return BuildTrayMenu(source);
 }
 

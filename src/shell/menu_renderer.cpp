@@ -3,6 +3,7 @@
 #include "shell/icons.h"
 #include "shell/menu_list.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -37,11 +38,23 @@ MenuRenderer::MenuRenderer(FillEntries fill, Chosen chosen)
     : m_fill(std::move(fill))
     , m_chosen(std::move(chosen)) { }
 
+MenuRenderer::~MenuRenderer() {
+    for (auto &[which, kept] : m_kept)
+        delete kept.menu;
+}
+
 void MenuRenderer::Render(QMenu &menu, const MenuItem &root) {
-    // Submenus of the previous opening go with their parent actions.
+    // Submenus of the previous opening go with their parent actions, but for
+    // the entry submenus kept for the next.
     for (QAction *action : menu.actions()) {
         menu.removeAction(action);
-        if (QMenu *submenu = action->menu())
+        QMenu *submenu = action->menu();
+        const bool kept = submenu && std::any_of(m_kept.begin(), m_kept.end(), [submenu](const auto &k) {
+            return k.second.menu == submenu;
+        });
+        if (kept)
+            continue;
+        if (submenu)
             submenu->deleteLater();
         action->deleteLater();
     }
@@ -97,8 +110,11 @@ void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
         if (end == i) {
             addItem(menu, items[i++]); // a separator or a submenu
         } else if (end - i > kLongRun) {
-            std::vector<MenuItem> run(std::make_move_iterator(items.begin() + i),
-                                      std::make_move_iterator(items.begin() + end));
+            // All of them one run (a flat entry submenu): the list takes them as they are.
+            std::vector<MenuItem> run = i == 0 && end == items.size()
+                ? std::move(items)
+                : std::vector<MenuItem>(std::make_move_iterator(items.begin() + i),
+                                        std::make_move_iterator(items.begin() + end));
             menu.addAction(new MenuListAction(std::move(run), m_chosen, &menu));
             i = end;
         } else {
@@ -115,24 +131,16 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
     }
     const QString caption = Caption(item);
     const QIcon icon = item.picture != MenuPicture::None ? MenuPictureIcon(item.picture) : QIcon();
+    if (item.entries != EntrySubmenu::None) {
+        entrySubmenu(menu, item, icon, caption)->setEnabled(item.enabled);
+        return;
+    }
     if (item.IsSubmenu()) {
         QMenu *submenu = menu.addMenu(icon, caption);
         submenu->installEventFilter(this);
         submenu->setEnabled(item.enabled);
         submenu->setToolTipsVisible(false);
-        if (item.entries != EntrySubmenu::None) {
-            // Filled when it is about to open: 100,000 entries would otherwise cost
-            // five times that many items at every opening of the menu.
-            const EntrySubmenu which = item.entries;
-            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, which] {
-                if (submenu->property("filled").toBool())
-                    return;
-                submenu->setProperty("filled", true);
-                addItems(*submenu, m_fill(which));
-            });
-        } else {
-            addItems(*submenu, item.children);
-        }
+        addItems(*submenu, item.children);
         return;
     }
     QAction *action = menu.addAction(icon, caption);
@@ -149,6 +157,39 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
     auto shared = std::make_shared<const MenuItem>(item);
     m_items.push_back(shared);
     connect(action, &QAction::triggered, this, [this, shared] { m_chosen(*shared); });
+}
+
+QMenu *MenuRenderer::entrySubmenu(QMenu &menu, const MenuItem &item, const QIcon &icon,
+                                  const QString &caption) {
+    const bool keep = item.entries != EntrySubmenu::Execute;
+    if (keep) {
+        Kept &kept = m_kept[item.entries];
+        if (kept.menu && kept.version == item.entriesVersion) {
+            menu.addMenu(kept.menu);
+            return kept.menu;
+        }
+        if (kept.menu)
+            kept.menu->deleteLater();
+        kept = {};
+    }
+    QMenu *submenu = keep ? new QMenu(caption) : menu.addMenu(icon, caption);
+    if (keep) {
+        submenu->setIcon(icon);
+        menu.addMenu(submenu);
+        m_kept[item.entries] = {item.entriesVersion, submenu};
+    }
+    submenu->installEventFilter(this);
+    submenu->setToolTipsVisible(false);
+    // Filled when it is about to open: 100,000 entries would otherwise cost five
+    // times that many items at every opening of the menu.
+    const EntrySubmenu which = item.entries;
+    connect(submenu, &QMenu::aboutToShow, this, [this, submenu, which] {
+        if (submenu->property("filled").toBool())
+            return;
+        submenu->setProperty("filled", true);
+        addItems(*submenu, m_fill(which));
+    });
+    return submenu;
 }
 
 } // namespace fern

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     using Chosen = std::function<void(const MenuItem &)>;
 
     MenuRenderer(FillEntries fill, Chosen chosen);
+    ~MenuRenderer() override;
 
     // Replaces everything in the menu by the model's children.
     void Render(QMenu &menu, const MenuItem &root);
@@ -33,12 +35,22 @@ protected:
 private:
     void addItems(QMenu &menu, std::vector<MenuItem> items);
     void addItem(QMenu &menu, const MenuItem &item);
+    // The entry submenu for the item: kept from an earlier opening while the
+    // table and the categories are as they were, else made anew.
+    QMenu *entrySubmenu(QMenu &menu, const MenuItem &item, const QIcon &icon, const QString &caption);
 
     FillEntries m_fill;
     Chosen m_chosen;
     QMenu *m_root = nullptr;
     // The items of the menu as rendered, which actions refer to by position.
     std::vector<std::shared_ptr<const MenuItem>> m_items;
+    // Entry submenus kept between openings, with the version they were built for.
+    // Execute is not kept: whether its items are enabled depends on the disk.
+    struct Kept {
+        uint64_t version = 0;
+        QMenu *menu = nullptr;
+    };
+    std::map<EntrySubmenu, Kept> m_kept;
 };
 
 } // namespace fern

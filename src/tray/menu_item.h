@@ -63,6 +63,9 @@ struct MenuItem {
     bool isDefault = false; // drawn in bold
     MenuCommand command = MenuCommand::None;
     EntrySubmenu entries = EntrySubmenu::None; // children come from FillEntrySubmenu
+    // For an entry submenu: its children as built for this version of the table
+    // and the categories stay good while the version holds.
+    uint64_t entriesVersion = 0;
     bool submenu = false; // a submenu even without children (an empty category)
     std::vector<MenuItem> children;
 

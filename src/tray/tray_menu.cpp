@@ -4,6 +4,7 @@
 #include "monitor/history_ring.h"
 #include "util/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -77,9 +78,10 @@ MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *cap
 }
 
 MenuItem entryMenu(const char *name, const char *caption, MenuPicture picture, EntrySubmenu which,
-                   bool hasChildren) {
+                   bool hasChildren, uint64_t version) {
     MenuItem menu = submenu(name, caption, picture);
     menu.entries = which;
+    menu.entriesVersion = version;
     menu.enabled = hasChildren;
     return menu;
 }
@@ -92,10 +94,24 @@ bool anyEntry(const EntryTable &entries) {
     return false;
 }
 
-// Whether the text names an existing file or folder.
+// Whether the text names an existing file or folder. A text that cannot be a
+// file name (several lines, a path or a name too long) is answered without
+// asking the disk: a large library has many of them.
 bool namesSomething(std::string_view text) {
-    if (text.empty() || text.size() > 4096)
+    constexpr size_t kPathMax = 4096;
+    constexpr size_t kNameMax = 255;
+    if (text.empty() || text.size() >= kPathMax)
         return false;
+    for (const char c : {'\n', '\r', '\0'}) {
+        if (text.find(c) != std::string_view::npos)
+            return false;
+    }
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('/', start), text.size());
+        if (end - start > kNameMax)
+            return false;
+        start = end + 1;
+    }
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(std::string(text)), error);
 }
@@ -127,7 +143,7 @@ MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
     case EntrySubmenu::Execute:
         item.picture = at ? MenuPicture::CommandList : MenuPicture::Execute;
         item.command = MenuCommand::ExecuteItem;
-        item.enabled = at || namesSomething(TrimView(entry.Clip().Text()));
+        item.enabled = at || namesSomething(TrimView(entry.Clip().Joined()));
         break;
     case EntrySubmenu::None:
         break;
@@ -140,6 +156,11 @@ MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
 std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
                                         const StringList &categories) {
     std::vector<MenuItem> children;
+    // Grown once: moving 100,000 items at each doubling costs more than building them.
+    size_t inUse = 0;
+    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot)
+        inUse += entries[slot].InUse() ? 1 : 0;
+    children.reserve(categories.size() + inUse);
     // Category submenus come first, so the first child matching a name is one of
     // them; an index over their names spares a scan of the children per entry.
     std::unordered_map<std::string, size_t> byName;
@@ -239,15 +260,15 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
 
     const bool hasChildren = !source.categories.empty() || anyEntry(source.entries);
     root.children.push_back(
-        entryMenu("mnuEdit", "&Edit", MenuPicture::Edit, EntrySubmenu::Edit, hasChildren));
+        entryMenu("mnuEdit", "&Edit", MenuPicture::Edit, EntrySubmenu::Edit, hasChildren, source.entriesVersion));
     root.children.push_back(
-        entryMenu("mnuDelete", "&Delete", MenuPicture::Delete, EntrySubmenu::Delete, hasChildren));
+        entryMenu("mnuDelete", "&Delete", MenuPicture::Delete, EntrySubmenu::Delete, hasChildren, source.entriesVersion));
     root.children.push_back(entryMenu("mnuCopyTo", "&Copy to...", MenuPicture::CopyTo,
-                                      EntrySubmenu::CopyTo, hasChildren));
+                                      EntrySubmenu::CopyTo, hasChildren, source.entriesVersion));
     root.children.push_back(entryMenu("mnuExportTo", "E&xport To...", MenuPicture::ExportTo,
-                                      EntrySubmenu::ExportTo, hasChildren));
+                                      EntrySubmenu::ExportTo, hasChildren, source.entriesVersion));
     root.children.push_back(entryMenu("mnuExecute", "Exec&ute", MenuPicture::Execute,
-                                      EntrySubmenu::Execute, hasChildren));
+                                      EntrySubmenu::Execute, hasChildren, source.entriesVersion));
     root.children.push_back(Separator());
     root.children.push_back(ActionItem(MenuCommand::ApplicationExit));
     return root;

@@ -23,6 +23,7 @@ struct TrayMenuSource {
     const StringList &recentFiles; // the configuration's "MRU", read afresh
     const std::string &libraryFileName; // the current library, named in the first item
     const std::string &clipboardText; // its history slot is drawn in bold
+    uint64_t entriesVersion = 0; // the table's and the categories' version
 };
 
 MenuItem BuildTrayMenu(const TrayMenuSource &source);

@@ -54,6 +54,7 @@ private slots:
     void warningShowsTheTitleTwice();
     void inputReturnsTheTextOnlyOnOk();
     void menuRendersTheModel();
+    void entrySubmenusAreKeptWhileTheTableIsUnchanged();
     void aDisabledItemLeavesItsAccessKeyToTheEnabledOne();
     void shownShortcutsWorkWhileTheMenuIsOpen();
     void longRunsBecomeAScrollingList();
@@ -193,6 +194,49 @@ void ShellTest::menuRendersTheModel() {
 
     renderer.Render(menu, root); // a new opening replaces everything
     QCOMPARE(menu.actions().size(), 4);
+}
+
+void ShellTest::entrySubmenusAreKeptWhileTheTableIsUnchanged() {
+    int fills = 0;
+    MenuRenderer renderer(
+        [&](EntrySubmenu) {
+            ++fills;
+            MenuItem entry;
+            entry.caption = "An entry";
+            return std::vector<MenuItem> {entry};
+        },
+        [](const MenuItem &) {});
+    const auto render = [&](QMenu &menu, uint64_t version) {
+        MenuItem edit;
+        edit.caption = "&Edit";
+        edit.entries = EntrySubmenu::Edit;
+        edit.entriesVersion = version;
+        MenuItem execute;
+        execute.caption = "Exec&ute";
+        execute.entries = EntrySubmenu::Execute;
+        execute.entriesVersion = version;
+        MenuItem root;
+        root.children = {edit, execute};
+        renderer.Render(menu, root);
+        for (QAction *action : menu.actions())
+            emit action->menu()->aboutToShow();
+        return std::pair {menu.actions()[0]->menu(), menu.actions()[1]->menu()};
+    };
+    QMenu menu;
+    const auto [edit, execute] = render(menu, 1);
+    QCOMPARE(fills, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The same table: Edit is the menu already filled; Execute asks the disk again.
+    const auto [editAgain, executeAgain] = render(menu, 1);
+    QCOMPARE(editAgain, edit);
+    QCOMPARE(editAgain->actions().size(), 1);
+    QCOMPARE(fills, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A changed table, or changed categories: made anew.
+    const auto [editChanged, executeChanged] = render(menu, 2);
+    QCOMPARE(fills, 5);
+    QCOMPARE(editChanged->actions().size(), 1);
+    QCOMPARE(menu.actions().size(), 2);
 }
 
 void ShellTest::aDisabledItemLeavesItsAccessKeyToTheEnabledOne() {

@@ -347,5 +347,27 @@ TEST_F(ShutdownTest, LibraryThatWasNeverCreatedIsNotSaved) {
     EXPECT_TRUE(test::PathExists(configFile()));
 }
 
+// The entry submenus are kept between openings while this version holds: it
+// must change with every change of the table and with its reload.
+TEST_F(TfrmMainTest, TheEntrySubmenusVersionFollowsTheTableAndTheCategories) {
+    writeConfig("[Options]\r\nAutoSave=0\r\nNotify=0\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n");
+    const std::string file = library("work.fernNest");
+    main.FormCreate({file});
+    const auto version = [this] {
+        for (const MenuItem &item : main.popMainPopup().children) {
+            if (item.entries == EntrySubmenu::Edit)
+                return item.entriesVersion;
+        }
+        return uint64_t(0);
+    };
+    const uint64_t first = version();
+    EXPECT_EQ(version(), first) << "nothing changed";
+    copy("invoice 12"); // caught into the library
+    const uint64_t caught = version();
+    EXPECT_NE(caught, first);
+    main.sysUniqueOtherInstance({file}); // the same file read again: another table
+    EXPECT_NE(version(), caught);
+}
+
 } // namespace
 } // namespace fern
