@@ -111,6 +111,24 @@ void AutoSave_AfterEditOfOneEntry(benchmark::State &state) {
     }
 }
 
+// What the user waits for after Yes to a delete, auto-save on: the delete and the
+// start of its save (the budget is a frame, 16 ms, so the menu opens at once).
+void AutoSave_AfterDeleteOfOneEntry(benchmark::State &state) {
+    Program program(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.okEditor("to be deleted");
+        program.main.Run(MenuCommand::ContentsAddCurrent);
+        program.main.SaveLibraryAtClose();
+        program.desktop.answers = {mrYes};
+        state.ResumeTiming();
+        program.main.Run(MenuCommand::DeleteItem, program.lastSlot());
+        state.PauseTiming();
+        program.main.SaveLibraryAtClose();
+        state.ResumeTiming();
+    }
+}
+
 // The whole write after that change, as Exit waits for it.
 void AutoSave_WriteAfterEditOfOneEntry(benchmark::State &state) {
     Program program(true);
@@ -130,6 +148,7 @@ int main(int argc, char **argv) {
           std::pair {"Command_HistoryItem", &Command_HistoryItem},
           std::pair {"Command_Viewer", &Command_Viewer},
           std::pair {"AutoSave_AfterEditOfOneEntry", &AutoSave_AfterEditOfOneEntry},
+          std::pair {"AutoSave_AfterDeleteOfOneEntry", &AutoSave_AfterDeleteOfOneEntry},
           std::pair {"AutoSave_WriteAfterEditOfOneEntry", &AutoSave_WriteAfterEditOfOneEntry}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

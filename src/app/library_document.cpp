@@ -18,6 +18,27 @@
 #include <unordered_set>
 
 namespace fern {
+namespace {
+
+// The sections of deleted entries to take out of the file: a deleted text must
+// not linger there, and a section that a live entry still names is not the
+// deleted one's.
+StringList DeadSections(const StringList &deleted, const StringList &liveGuids) {
+    if (deleted.empty())
+        return {};
+    std::unordered_set<std::string> live;
+    live.reserve(liveGuids.size());
+    for (const std::string &guid : liveGuids)
+        live.insert(AsciiUpperCase(guid));
+    StringList dead;
+    for (const std::string &guid : deleted) {
+        if (!live.count(AsciiUpperCase(guid)))
+            dead.push_back(guid);
+    }
+    return dead;
+}
+
+} // namespace
 LibraryDocument::LibraryDocument(Prompts &prompts, AppSettings &settings, Notifier &notifier)
     : m_prompts(prompts)
     , m_settings(settings)
@@ -312,11 +333,10 @@ void LibraryDocument::saveInBackground() {
     PendingSave pending;
     pending.fileName = fileName;
     pending.generation = m_entries->Generation();
-    StringList erase = sectionsToErase();
     pending.deletedGuids = std::move(m_deletedGuids);
     m_deletedGuids.clear();
     pending.done = std::async(std::launch::async,
-                              [fileName, erase = std::move(erase), expected = m_savedIdentity,
+                              [fileName, deleted = pending.deletedGuids, expected = m_savedIdentity,
                                snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
                                   // Another program's change since the last read is
                                   // not written over here: the whole save does that,
@@ -324,7 +344,9 @@ void LibraryDocument::saveInBackground() {
                                   if (FileIdentity::Of(fileName) != expected)
                                       throw ChangedElsewhere();
                                   IniStore store(fileName);
-                                  for (const std::string &guid : erase)
+                                  // Here, not on the user-interface thread: it looks
+                                  // at every entry's GUID.
+                                  for (const std::string &guid : DeadSections(deleted, snapshot.guids))
                                       store.EraseSection(guid);
                                   WriteLibrary(store, snapshot);
                                   store.Flush();
@@ -384,21 +406,14 @@ bool LibraryDocument::takeIn(PendingSave &pending) {
 }
 
 StringList LibraryDocument::sectionsToErase() const {
-    StringList erase;
     if (m_deletedGuids.empty())
-        return erase;
-    // A deleted text must not linger in the file; a section that a live entry
-    // still names is not the deleted one's.
-    std::unordered_set<std::string> live;
+        return {};
+    StringList live;
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         if ((*m_entries)[slot].InUse())
-            live.insert(AsciiUpperCase((*m_entries)[slot].GUID()));
+            live.emplace_back((*m_entries)[slot].GUID());
     }
-    for (const std::string &guid : m_deletedGuids) {
-        if (!live.count(AsciiUpperCase(guid)))
-            erase.push_back(guid);
-    }
-    return erase;
+    return DeadSections(m_deletedGuids, live);
 }
 
 void LibraryDocument::makeCurrent(const std::string &fileName) {
