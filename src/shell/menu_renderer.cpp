@@ -108,7 +108,7 @@ void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
         while (end < items.size() && !items[end].IsSeparator() && !items[end].IsSubmenu())
             ++end;
         if (end == i) {
-            addItem(menu, items[i++]); // a separator or a submenu
+            addItem(menu, std::move(items[i++])); // a separator or a submenu
         } else if (end - i > kLongRun) {
             // All of them one run (a flat entry submenu): the list takes them as they are.
             std::vector<MenuItem> run = i == 0 && end == items.size()
@@ -119,12 +119,12 @@ void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
             i = end;
         } else {
             for (; i < end; ++i)
-                addItem(menu, items[i]);
+                addItem(menu, std::move(items[i]));
         }
     }
 }
 
-void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
+void MenuRenderer::addItem(QMenu &menu, MenuItem item) {
     if (item.IsSeparator()) {
         menu.addSeparator();
         return;
@@ -140,7 +140,7 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
         submenu->installEventFilter(this);
         submenu->setEnabled(item.enabled);
         submenu->setToolTipsVisible(false);
-        addItems(*submenu, item.children);
+        addItems(*submenu, std::move(item.children));
         return;
     }
     QAction *action = menu.addAction(icon, caption);
@@ -154,7 +154,7 @@ void MenuRenderer::addItem(QMenu &menu, const MenuItem &item) {
         bold.setBold(true);
         action->setFont(bold);
     }
-    auto shared = std::make_shared<const MenuItem>(item);
+    auto shared = std::make_shared<const MenuItem>(std::move(item));
     m_items.push_back(shared);
     connect(action, &QAction::triggered, this, [this, shared] { m_chosen(*shared); });
 }

@@ -34,7 +34,8 @@ protected:
 
 private:
     void addItems(QMenu &menu, std::vector<MenuItem> items);
-    void addItem(QMenu &menu, const MenuItem &item);
+    // Takes the item: a category's thousands of children are moved, not copied.
+    void addItem(QMenu &menu, MenuItem item);
     // The entry submenu for the item: kept from an earlier opening while the
     // table and the categories are as they were, else made anew.
     QMenu *entrySubmenu(QMenu &menu, const MenuItem &item, const QIcon &icon, const QString &caption);

@@ -5,6 +5,7 @@
 #include "util/paths.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 
@@ -156,11 +157,6 @@ MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
 std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
                                         const StringList &categories) {
     std::vector<MenuItem> children;
-    // Grown once: moving 100,000 items at each doubling costs more than building them.
-    size_t inUse = 0;
-    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot)
-        inUse += entries[slot].InUse() ? 1 : 0;
-    children.reserve(categories.size() + inUse);
     // Category submenus come first, so the first child matching a name is one of
     // them; an index over their names spares a scan of the children per entry.
     std::unordered_map<std::string, size_t> byName;
@@ -174,17 +170,31 @@ std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &en
             byName.emplace(AsciiUpperCase(category), children.size());
         children.push_back(std::move(item));
     }
+    // Where each entry goes, counted first so that every list grows once: moving
+    // 100,000 items at each doubling costs more than building them.
+    constexpr size_t kTop = SIZE_MAX;
+    std::vector<std::pair<int, size_t>> places;
+    std::vector<size_t> perCategory(categories.size(), 0);
+    size_t top = 0;
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         const ClipEntry &entry = entries[slot];
         if (!entry.InUse())
             continue;
-        MenuItem item = entryItem(which, entry, slot);
         const auto found = entry.Category().empty() ? byName.end()
                                                     : byName.find(AsciiUpperCase(entry.Category()));
-        if (found != byName.end())
-            children[found->second].children.push_back(std::move(item));
-        else
+        const size_t place = found != byName.end() ? found->second : kTop;
+        places.emplace_back(slot, place);
+        ++(place == kTop ? top : perCategory[place]);
+    }
+    children.reserve(categories.size() + top);
+    for (size_t i = 0; i < categories.size(); ++i)
+        children[i].children.reserve(perCategory[i]);
+    for (const auto &[slot, place] : places) {
+        MenuItem item = entryItem(which, entries[slot], slot);
+        if (place == kTop)
             children.push_back(std::move(item));
+        else
+            children[place].children.push_back(std::move(item));
     }
     for (size_t i = 0; i < categories.size(); ++i)
         children[i].enabled = !children[i].children.empty();
