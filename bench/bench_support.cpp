@@ -32,6 +32,11 @@ void UsePrivateConfigFolder() {
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
 }
 
+void PrepareWindowBenchmark() {
+    UsePrivateConfigFolder();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
 void WriteConfiguration(const std::string &text) {
     const char *folder = std::getenv("XDG_CONFIG_HOME");
     const std::string fern = std::string(folder ? folder : ".") + "/Fern";

@@ -22,6 +22,9 @@ void RegisterForEverySize(
 
 // The program writes its configuration: keep it away from the user's.
 void UsePrivateConfigFolder();
+// For the programs that open windows, before their application object exists: the
+// private configuration folder, and the offscreen platform unless one is set.
+void PrepareWindowBenchmark();
 // Replaces the private configuration file, for a program started after it.
 void WriteConfiguration(const std::string &text);
 

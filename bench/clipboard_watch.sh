@@ -8,29 +8,9 @@ set -uo pipefail
 program="$(realpath "$1")"
 owner="$(realpath "$2")"
 idle_seconds="${3:-60}"
-work="$(mktemp -d)"
-# Only the script itself cleans up, not the subshells of $(...).
-main_pid=$BASHPID
-cleanup() {
-    [ "$BASHPID" = "$main_pid" ] || return 0
-    kill $(jobs -p) 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+start_xvfb
 trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
-
-private_env() {
-    export HOME="$work/$1" XDG_CONFIG_HOME="$work/$1/.config" XDG_RUNTIME_DIR="$work/$1/run"
-    export XDG_DATA_HOME="$work/$1/.local/share" TMPDIR="$work/$1/tmp"
-    mkdir -p "$XDG_CONFIG_HOME/Fern" "$XDG_RUNTIME_DIR" "$TMPDIR" "$XDG_DATA_HOME"
-    chmod 700 "$XDG_RUNTIME_DIR"
-}
 
 # Milliseconds from another program taking the clipboard to the watcher asking it
 # for the text, over ten copies; prints the median.

@@ -128,9 +128,7 @@ int measureMemory(int entries) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    UsePrivateConfigFolder();
+    PrepareWindowBenchmark();
     QApplication application(argc, argv);
     if (const auto entries = MemoryMeasureRequest(argc, argv))
         return measureMemory(*entries);

@@ -9,27 +9,13 @@
 set -uo pipefail
 build="$(realpath "${1:-build}")"
 runs="${2:-20}"
-work="$(mktemp -d)"
-main_pid=$BASHPID
-cleanup() {
-    [ "$BASHPID" = "$main_pid" ] || return 0
-    kill $(jobs -p) 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+start_xvfb
 openbox >/dev/null 2>&1 &
 trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-export XDG_STATE_HOME="$work/home/.local/state" TMPDIR="$work/tmp"
-mkdir -p "$XDG_CONFIG_HOME/Fern" "$XDG_STATE_HOME/fernNest" "$XDG_RUNTIME_DIR" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_env pick
+mkdir -p "$XDG_STATE_HOME/fernNest"
 library="$HOME/large.fernNest"
 "$build/bench/make_library" 100000 "$library"
 "$build/bench/make_library" --history "$XDG_STATE_HOME/fernNest/history"

@@ -144,9 +144,7 @@ void reportMemoryOfTenOpenings() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    UsePrivateConfigFolder();
+    PrepareWindowBenchmark();
     QApplication application(argc, argv);
     program(); // the library and the history are in before any timing starts
     for (auto *bench : {

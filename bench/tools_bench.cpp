@@ -158,9 +158,7 @@ void Settings_Open(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    UsePrivateConfigFolder();
+    PrepareWindowBenchmark();
     QApplication application(argc, argv);
     program(); // the library is loaded before any timing starts
     for (auto *bench :

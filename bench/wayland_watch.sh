@@ -10,17 +10,8 @@ build="$(realpath "${1:-build}")"
 idle_seconds="${2:-60}"
 program="$build/fernNest"
 owner="$build/tests/wayland_secret_copy"
-work="$(mktemp -d)"
-chmod 755 "$work"
-main_pid=$BASHPID
-cleanup() {
-    [ "$BASHPID" = "$main_pid" ] || return 0
-    kill $(jobs -p) 2>/dev/null
-    pkill -u fernnest-sway -x sway 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+cleanup_more() { pkill -u fernnest-sway -x sway 2>/dev/null; }
 unset DISPLAY
 
 session="$work/sway"
@@ -40,9 +31,7 @@ export WAYLAND_DISPLAY="$session/$(ls "$session" | grep '^wayland-[0-9]*$' | hea
 foot -e sleep 3600 >/dev/null 2>&1 &
 sleep 1
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
-mkdir -p "$XDG_CONFIG_HOME/Fern" "$XDG_RUNTIME_DIR" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_env watch
 library="$HOME/watch.fernNest"
 printf '[Contents]\r\nCount=0\r\n' >"$library"
 printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\n' "$library" \

@@ -1,5 +1,7 @@
 #include "app/command_line_output.h"
 
+#include "app/command_line_client.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -159,6 +161,17 @@ ScriptAnswer RenderResult(const ScriptResult &result, bool json) {
         break;
     }
     return answer;
+}
+
+int AnswerWithoutInstance(const CommandRequest &request) {
+    const auto out = [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); };
+    RowWriter rows(request.json, out);
+    ScriptResult result = RunWithoutInstance(request, rows);
+    if (result.output == ScriptResult::Output::Entries) {
+        rows.Finish();
+        result.output = ScriptResult::Output::None; // written already
+    }
+    return PrintAnswer(RenderResult(result, request.json));
 }
 
 } // namespace fern

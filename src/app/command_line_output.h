@@ -40,4 +40,9 @@ std::string JsonString(std::string_view text);
 // A command's whole result as the start that asked prints it.
 ScriptAnswer RenderResult(const ScriptResult &result, bool json);
 
+// Answers a read command on the last library when no instance runs: rows go to
+// standard output as the library is read, the rest as the answer says. Returns
+// the exit status.
+int AnswerWithoutInstance(const CommandRequest &request);
+
 } // namespace fern

@@ -32,22 +32,6 @@ std::string removeAll(std::string text, std::string_view characters) {
     return text;
 }
 
-StringList splitAtBlanks(std::string_view line) {
-    StringList words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && IsTrimmable(line[pos]))
-            ++pos;
-        size_t end = pos;
-        while (end < line.size() && !IsTrimmable(line[end]))
-            ++end;
-        if (end > pos)
-            words.emplace_back(line.substr(pos, end - pos));
-        pos = end;
-    }
-    return words;
-}
-
 void runStep(const LaunchStep &step) {
     switch (step.kind) {
     case LaunchStep::Kind::Start:
@@ -80,7 +64,10 @@ std::vector<LaunchStep> PlanCommandList(const StringList &expandedLines) {
         if (parts.size() == 2) {
             steps.push_back({LaunchStep::Kind::Start, {parts[0], parts[1]}});
         } else if (parts.size() >= 3) {
-            StringList words = splitAtBlanks(removeAll(unquoted, "|"));
+            const std::string line = removeAll(unquoted, "|");
+            StringList words;
+            for (const std::string_view word : SplitAtBlanks(line))
+                words.emplace_back(word);
             if (!words.empty())
                 steps.push_back({LaunchStep::Kind::RunToEnd, std::move(words)});
         }

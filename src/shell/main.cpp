@@ -55,19 +55,8 @@ int main(int argc, char **argv) {
         std::printf("%s\n", fern::DescribeClipboardChoice(chooseClipboard()).c_str());
         return 0;
     }
-    if (step.next == Next::WithoutInstance) {
-        // Rows go out as the library is read.
-        const auto out = [](std::string_view bytes) {
-            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        };
-        fern::RowWriter rows(step.request.json, out);
-        fern::ScriptResult result = fern::RunWithoutInstance(step.request, rows);
-        if (result.output == fern::ScriptResult::Output::Entries) {
-            rows.Finish();
-            result.output = fern::ScriptResult::Output::None; // written already
-        }
-        return fern::PrintAnswer(fern::RenderResult(result, step.request.json));
-    }
+    if (step.next == Next::WithoutInstance)
+        return fern::AnswerWithoutInstance(step.request);
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "fernNest lives in the system tray of a desktop session, and there "

@@ -102,6 +102,22 @@ void AddTextIfNew(StringList &list, const std::string &text) {
         list.push_back(text);
 }
 
+std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsTrimmable(text[at]))
+            ++at;
+        size_t end = at;
+        while (end < text.size() && !IsTrimmable(text[end]))
+            ++end;
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 std::string_view TrimView(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();

@@ -47,6 +47,8 @@ constexpr bool IsTrimmable(char c) {
 }
 std::string_view TrimView(std::string_view text);
 std::string Trimmed(std::string_view text);
+// The words of the text: the runs between trimmable bytes, as views into it.
+std::vector<std::string_view> SplitAtBlanks(std::string_view text);
 
 // The lines of a text: broken at CR LF, LF or CR; a final line break adds no empty line.
 StringList TextLines(std::string_view text);

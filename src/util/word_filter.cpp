@@ -5,10 +5,6 @@
 namespace fern {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 bool IsAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -20,19 +16,8 @@ bool IsAscii(std::string_view text) {
 } // namespace
 
 WordFilter::WordFilter(std::string_view text) {
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at]))
-            ++at;
-        size_t end = at;
-        while (end < text.size() && !IsBlank(text[end]))
-            ++end;
-        if (end > at) {
-            const std::string_view word = text.substr(at, end - at);
-            m_words.push_back({std::string(word), IsAscii(word), TermFinder(word, true)});
-        }
-        at = end;
-    }
+    for (const std::string_view word : SplitAtBlanks(text))
+        m_words.push_back({std::string(word), IsAscii(word), TermFinder(word, true)});
 }
 
 bool WordFilter::In(size_t word, std::string_view text) const {

@@ -79,6 +79,14 @@ end_program() {
     [ $status -eq 0 ] || fail "the program ended with status $status"
 }
 in_history() { "$program" --history --json | grep -qF -- "\"text\": \"$1"; }
+# Passes when --diagnose names the path $1; the message is $2.
+diagnosis_is() {
+    if "$program" --diagnose | grep -q "^clipboard: $1 "; then
+        pass "$2"
+    else
+        fail "--diagnose says: $("$program" --diagnose)"
+    fi
+}
 paste_is() { [ "$(timeout 5 wl-paste --no-newline 2>/dev/null)" = "$1" ]; }
 
 # --- Data control: copies seen without a window, the clipboard written.
@@ -88,11 +96,7 @@ library="$HOME/work.fernNest"
 printf '[Contents]\r\nCount=1\r\n1={S}\r\n[{S}]\r\nTitle=Signature\r\nGUID={S}\r\nClipCount=1\r\nClipLine0=Kind regards, #user#\r\n\r\n[AutoChange]\r\nCount=1\r\n1=teh|the|||\r\n' >"$library"
 printf '[Options]\r\nLastFile=%s\r\nAutoSave=1\r\nAutoChange=1\r\nSaveURLS=1\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n' \
     "$library" >"$config"
-if "$program" --diagnose | grep -q "^clipboard: data-control"; then
-    pass "--diagnose names data control"
-else
-    fail "--diagnose says: $("$program" --diagnose)"
-fi
+diagnosis_is data-control "--diagnose names data control"
 start_wayland_program
 wl-copy "see http://wayland.example.org Regards"
 if wait_for 100 in_history "see http://wayland.example.org"; then
@@ -153,11 +157,7 @@ export DISPLAY="$(cat "$session/x-display")"
 setup_run xwayland
 printf '[Options]\r\nNotify=0\r\n' >"$config"
 export FERNNEST_CLIPBOARD=x11
-if "$program" --diagnose | grep -q "^clipboard: x11"; then
-    pass "--diagnose names X11 when asked for it"
-else
-    fail "--diagnose says: $("$program" --diagnose)"
-fi
+diagnosis_is x11 "--diagnose names X11 when asked for it"
 start_wayland_program
 wl-copy "through xwayland"
 if wait_for 100 in_history "through xwayland"; then

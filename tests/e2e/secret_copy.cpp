@@ -6,31 +6,27 @@
 // clipboard manager asks for the mark, and the first request for the text after
 // taking the clipboard is when a watcher noticed the change.
 
+#include "clipboard_owner.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
-constexpr const char *kHint = "x-kde-passwordManagerHint";
-
-double nowMs() {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using fern::test::NowMs;
+constexpr const char *kHint = fern::test::kSecretHint;
 
 class WatchedData : public QMimeData {
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override {
         if (mimeType == kHint)
-            std::printf("asked for the mark %.3f\n", nowMs());
+            std::printf("asked for the mark %.3f\n", NowMs());
         else
-            std::printf("asked for %s %.3f\n", qPrintable(mimeType), nowMs());
+            std::printf("asked for %s %.3f\n", qPrintable(mimeType), NowMs());
         std::fflush(stdout);
         return QMimeData::retrieveData(mimeType, type);
     }
@@ -47,7 +43,7 @@ int main(int argc, char **argv) {
     data->setText(QString::fromUtf8(argv[plain ? 2 : 1]));
     if (!plain)
         data->setData(kHint, "secret");
-    std::printf("owned %.3f\n", nowMs());
+    std::printf("owned %.3f\n", NowMs());
     std::fflush(stdout);
     QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     return QApplication::exec();

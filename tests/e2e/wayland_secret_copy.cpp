@@ -7,6 +7,8 @@
 // respects the mark asks for the mark only, and the first request for the text
 // is when a watcher noticed the change.
 
+#include "clipboard_owner.h"
+
 #include "wlr-data-control-client.h"
 
 #include <wayland-client.h>
@@ -15,18 +17,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
 
-constexpr const char *kHint = "x-kde-passwordManagerHint";
-
-double NowMs() {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using fern::test::NowMs;
+constexpr const char *kHint = fern::test::kSecretHint;
 
 struct State {
     std::string text;

@@ -141,19 +141,24 @@ void ShellTest::inputReturnsTheTextOnlyOnOk() {
     }
 }
 
+namespace {
+// Fills an entry submenu with one entry (slot 7) and counts the fillings.
+MenuRenderer::FillEntries OneEntry(int &fills) {
+    return [&fills](EntrySubmenu) {
+        ++fills;
+        MenuItem entry;
+        entry.caption = "An entry";
+        entry.tag = 7;
+        entry.command = MenuCommand::EditItem;
+        return std::vector<MenuItem> {entry};
+    };
+}
+} // namespace
+
 void ShellTest::menuRendersTheModel() {
     std::vector<MenuItem> chosen;
     int fills = 0;
-    MenuRenderer renderer(
-        [&](EntrySubmenu) {
-            ++fills;
-            MenuItem entry;
-            entry.caption = "An entry";
-            entry.tag = 7;
-            entry.command = MenuCommand::EditItem;
-            return std::vector<MenuItem> {entry};
-        },
-        [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(OneEntry(fills), [&](const MenuItem &item) { chosen.push_back(item); });
 
     MenuItem root;
     MenuItem fileName;
@@ -198,14 +203,7 @@ void ShellTest::menuRendersTheModel() {
 
 void ShellTest::entrySubmenusAreKeptWhileTheTableIsUnchanged() {
     int fills = 0;
-    MenuRenderer renderer(
-        [&](EntrySubmenu) {
-            ++fills;
-            MenuItem entry;
-            entry.caption = "An entry";
-            return std::vector<MenuItem> {entry};
-        },
-        [](const MenuItem &) {});
+    MenuRenderer renderer(OneEntry(fills), [](const MenuItem &) {});
     const auto render = [&](QMenu &menu, uint64_t version) {
         MenuItem edit;
         edit.caption = "&Edit";

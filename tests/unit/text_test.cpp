@@ -251,6 +251,19 @@ TEST(Utf8PrefixTest, NeverHalfACharacter) {
     EXPECT_EQ(Utf8Prefix(greek, 7), greek.substr(0, 6));
 }
 
+TEST(TextTest, SplitAtBlanksTakesTheRunsBetweenControlBytesAndSpaces) {
+    const std::pair<std::string, std::vector<std::string_view>> cases[] = {
+        {"", {}},
+        {" \t\r\n ", {}},
+        {"one", {"one"}},
+        {"  a\tb\r\n c  ", {"a", "b", "c"}},
+        {std::string("x\0y", 3), {"x", "y"}}, // every byte up to 32 separates
+        {"caf\xC3\xA9 bar", {"caf\xC3\xA9", "bar"}},
+    };
+    for (const auto &[text, words] : cases)
+        EXPECT_EQ(SplitAtBlanks(text), words) << text;
+}
+
 // The finder against the plain search of folded copies, for terms of every
 // length at every place around the 16-byte steps, among bytes that differ from a
 // letter by its case bit only ('@' '`' '[' '{') and bytes past ASCII.

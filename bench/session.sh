@@ -1,0 +1,33 @@
+# What the whole-program measurement scripts share: a work folder removed at the
+# end with every program they started, a virtual X display, and private folders
+# for a program. Sourced; a script may define cleanup_more for its own leftovers.
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+# Only the script itself cleans up, not the subshells of $(...).
+main_pid=$BASHPID
+cleanup() {
+    [ "$BASHPID" = "$main_pid" ] || return 0
+    kill $(jobs -p) 2>/dev/null
+    if declare -F cleanup_more >/dev/null; then cleanup_more; fi
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb on a free display, which it names itself once it listens.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
+    export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# HOME and the XDG folders of a program's run of its own; $1 names it.
+private_env() {
+    export HOME="$work/$1" XDG_CONFIG_HOME="$work/$1/.config" XDG_RUNTIME_DIR="$work/$1/run"
+    export XDG_DATA_HOME="$work/$1/.local/share" XDG_STATE_HOME="$work/$1/.local/state"
+    export TMPDIR="$work/$1/tmp"
+    mkdir -p "$XDG_CONFIG_HOME/Fern" "$XDG_RUNTIME_DIR" "$TMPDIR" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
