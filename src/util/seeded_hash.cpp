@@ -101,6 +101,11 @@ uint64_t CaseInsensitiveHash(std::string_view text) {
     return sipHash13(key.k0, key.k1, text, AsciiUpperChar);
 }
 
+uint64_t KeyedHash(std::string_view bytes) {
+    const Key &key = processKey();
+    return SipHash13(key.k0, key.k1, bytes);
+}
+
 uint64_t SipHash13(uint64_t k0, uint64_t k1, std::string_view bytes) {
     return sipHash13(k0, k1, bytes, [](char c) { return c; });
 }

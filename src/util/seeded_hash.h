@@ -12,6 +12,8 @@
 namespace fern {
 
 uint64_t CaseInsensitiveHash(std::string_view text);
+// The same key over the bytes as they are, letter case included.
+uint64_t KeyedHash(std::string_view bytes);
 
 // SipHash-1-3 of the bytes under the key, as published: the core of the above.
 uint64_t SipHash13(uint64_t k0, uint64_t k1, std::string_view bytes);
