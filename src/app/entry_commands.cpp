@@ -174,9 +174,20 @@ void EntryCommands::mnuEditItemClick(int slot) {
     editor.ShowLines(current.Clip());
     editor.SetTags(current.Tags());
     editor.SelectCategoryNamed(current.Category());
-    const std::string guid
-        = current.GUID().empty() ? CreateGuidText() : std::string(current.GUID());
-    if (runEditor(editor) && !editor.title.empty() && inUse(slot)) {
+    const bool hadGuid = !current.GUID().empty();
+    const std::string guid = hadGuid ? std::string(current.GUID()) : CreateGuidText();
+    if (!runEditor(editor) || editor.title.empty())
+        return m_.document.AutoSaveStep();
+    // The dialog let the poll run: a reload or a merge may have moved the entry,
+    // and another machine may have deleted it, which makes the edit a new entry.
+    if (hadGuid) {
+        slot = m_.document.SlotOfGuid(guid, slot);
+        if (slot < 0)
+            slot = stillFree(-1, kNoneFree);
+    } else if (!inUse(slot)) {
+        slot = -1;
+    }
+    if (slot >= 0) {
         m_.document.EditEntry(slot, [&](ClipEntry &entry) {
             entry.Fill(editor.title, entry.Type(), editor.LinesOnOk().View(),
                        editor.SelectedCategory(), editor.Tags(), guid);
@@ -189,11 +200,13 @@ void EntryCommands::mnuDeleteItemClick(int slot) {
     if (!inUse(slot))
         return;
     const std::string title(m_.document.Entries()[slot].Title());
+    const std::string guid(m_.document.Entries()[slot].GUID());
     if (m_.desktop.AskQuestion("Okay to delete (" + title + ")?") != mrYes)
         return;
-    // The question let the poll run; the slot still holds the entry asked about
-    // unless something else removed it.
-    if (!inUse(slot) || m_.document.Entries()[slot].Title() != title)
+    // The question let the poll run; the entry asked about may have moved (a
+    // reload or a merge) or gone meanwhile.
+    slot = m_.document.SlotOfGuid(guid, slot);
+    if (slot < 0 || m_.document.Entries()[slot].Title() != title)
         return;
     m_.document.DeleteEntry(slot);
     // Saved at once, so a text deleted by mistake (a password) leaves the file now.

@@ -12,8 +12,13 @@
 #include "util/io_error.h"
 #include "util/paths.h"
 #include "util/product.h"
+#include "util/system.h"
+#include "util/trash.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 #include <unordered_set>
 
@@ -69,24 +74,21 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
     // The file is read into a table of its own before anything changes: a file
     // that cannot be read leaves the current library loaded and current, so no
     // later save can overwrite it with nothing.
-    auto fresh = std::make_unique<EntryTable>();
-    LibraryReadResult result;
+    ReadFile read;
     try {
-        const IniStore store(fileName);
-        result = ReadLibraryFile(store, *fresh);
-        // The engines' first use then needs no second read of a large file.
-        m_lists.Remember(store);
+        read = readFile(fileName);
     } catch (const IoError &error) {
         return report(error.what());
     }
+    const LibraryReadResult result = read.result;
+    // The engines' first use then needs no second read of a large file.
+    m_lists.Remember(*read.store);
+    m_base = std::move(read.base);
 
     // From here to the swap nothing waits for the user, so a tick or a handover
     // arriving in a dialog never meets a half-loaded library.
-    m_entries = std::move(fresh);
-    ++m_tableSwaps;
-    m_deletedGuids.clear();
-    m_saveAgain = false;
-    markSaved(fileName);
+    swapIn(std::move(read.table));
+    markSaved(fileName, read.identity);
     // A file in the older layout, or with GUIDs that had to be replaced, differs
     // from the table: the next save writes it even if nothing else changes.
     m_forceWrite = result.layout == LibraryReadResult::Layout::Older || result.guidsReplaced > 0;
@@ -119,6 +121,11 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         // Sections of slots unchanged since the file was written from this table
         // are in the file as they are, as long as nobody else changed it.
         const bool sameFile = fileAsSaved(fileName);
+        if (!sameFile && m_settings.MergeChanges && changedOnDisk(fileName)) {
+            mergeWithDisk(fileName);
+            addRecentFile();
+            return;
+        }
         if (!sameFile)
             keepOtherVersion(fileName);
         IniStore store(fileName);
@@ -131,6 +138,7 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         WriteLibrary(store, *m_entries, sameFile ? m_savedGeneration : 0);
         store.Flush();
         m_lists.Remember(store);
+        m_base = MergeBase::Of(*m_entries, MergeLists::Read(store));
         m_deletedGuids.clear();
         m_forceWrite = false;
         markSaved(fileName, store.WrittenIdentity());
@@ -198,6 +206,7 @@ void LibraryDocument::ResetLibrary(const std::string &fileName) {
     m_entries->Reset();
     m_deletedGuids.clear();
     m_saveAgain = false;
+    m_base = MergeBase();
     m_fileName = fileName;
     m_notifier.UpdateTrayHint(fileName);
     takeUpJournal();
@@ -301,8 +310,10 @@ void LibraryDocument::ChangeLibrary(FunctionRef<void(IniStore &)> step) {
         return;
     store.Flush();
     m_lists.Remember(store);
-    if (asSaved)
+    if (asSaved) {
         m_savedIdentity = store.WrittenIdentity();
+        m_base = MergeBase::Of(*m_entries, MergeLists::Read(store));
+    }
 }
 
 bool LibraryDocument::fileAsSaved(const std::string &fileName) const {
@@ -346,12 +357,14 @@ void LibraryDocument::saveInBackground() {
                                   IniStore store(fileName);
                                   // Here, not on the user-interface thread: it looks
                                   // at every entry's GUID.
-                                  for (const std::string &guid : DeadSections(deleted, snapshot.guids))
+                                  const StringList dead = DeadSections(deleted, snapshot.guids);
+                                  for (const std::string &guid : dead)
                                       store.EraseSection(guid);
                                   WriteLibrary(store, snapshot);
                                   store.Flush();
-                                  return PendingSave::Written {LibraryListsCache::ReadLists(store),
-                                                               store.WrittenIdentity()};
+                                  return PendingSave::Written {
+                                      LibraryListsCache::ReadLists(store), store.WrittenIdentity(),
+                                      MergeBase::DeltaOf(snapshot.changed, dead)};
                               });
     m_pending = std::move(pending);
 }
@@ -362,7 +375,7 @@ void LibraryDocument::CollectFinishedSave() {
         return;
     try {
         // A failed save (another program changed the file) goes again as a whole
-        // save, which keeps the other version.
+        // save, which merges, or keeps the other version.
         if (!finishPendingSave() || std::exchange(m_saveAgain, false))
             saveInBackground();
     } catch (const std::exception &error) {
@@ -398,6 +411,7 @@ bool LibraryDocument::takeIn(PendingSave &pending) {
     m_savedFile = pending.fileName;
     m_savedGeneration = pending.generation;
     m_savedIdentity = written.identity;
+    m_base.Apply(std::move(written.base));
     if (written.identity)
         m_lists.Adopt(pending.fileName, *written.identity, std::move(written.lists));
     if (pending.fileName == m_fileName)
@@ -441,6 +455,274 @@ void LibraryDocument::addRecentFile() {
 
 uint64_t LibraryDocument::TableVersion() const {
     return (m_tableSwaps << 40) + m_entries->Generation();
+}
+
+LibraryDocument::ReadFile LibraryDocument::readFile(const std::string &fileName) {
+    // The identity before and after the read must agree, or what was read may be
+    // half of one version; a sync engine renames whole files in, so a second
+    // try reads one.
+    for (int attempt = 0;; ++attempt) {
+        ReadFile read;
+        read.identity = FileIdentity::Of(fileName);
+        read.store = std::make_unique<IniStore>(fileName);
+        read.table = std::make_unique<EntryTable>();
+        read.result = ReadLibraryFile(*read.store, *read.table);
+        if (FileIdentity::Of(fileName) != read.identity && attempt < 3)
+            continue;
+        read.lists = LibraryListsCache::ReadLists(*read.store);
+        read.mergeLists = MergeLists::Read(*read.store);
+        read.base = MergeBase::Of(*read.table, read.mergeLists);
+        return read;
+    }
+}
+
+void LibraryDocument::swapIn(std::unique_ptr<EntryTable> table) {
+    m_entries = std::move(table);
+    ++m_tableSwaps;
+    m_deletedGuids.clear();
+    m_saveAgain = false;
+}
+
+bool LibraryDocument::changedOnDisk(const std::string &fileName) const {
+    if (fileName != m_savedFile || !m_savedIdentity)
+        return false;
+    // A missing file is a sync engine between two steps, or a deletion: the next
+    // save makes it again; there is nothing to merge.
+    const auto now = FileIdentity::Of(fileName);
+    return now && now != m_savedIdentity;
+}
+
+void LibraryDocument::DiskMayHaveChanged() {
+    // A save or reload under way decides with the file as it leaves it.
+    if (m_pending || m_reload) {
+        m_diskCheckDue = true;
+        return;
+    }
+    m_diskCheckDue = false;
+    if (m_fileName.empty())
+        return;
+    const std::string fileName = FullPath(m_fileName);
+    if (changedOnDisk(fileName)) {
+        takeInDiskChange(fileName);
+        return; // conflict copies once the library itself is in
+    }
+    mergeConflictCopies();
+}
+
+void LibraryDocument::takeInDiskChange(const std::string &fileName) {
+    if (!m_settings.MergeChanges) {
+        askAboutDiskChange(fileName);
+        return;
+    }
+    if (!Modified()) {
+        m_reload = PendingReload {fileName, std::async(std::launch::async, [fileName] {
+                                      return readFile(fileName);
+                                  })};
+        return;
+    }
+    // With AutoSave off the user decides when to save, and that save merges.
+    if (m_settings.AutoSave)
+        mergeWithDisk(fileName);
+}
+
+void LibraryDocument::askAboutDiskChange(const std::string &fileName) {
+    const std::string mine = Modified()
+        ? "fernNest has changes of its own that are not saved yet."
+        : "fernNest has no unsaved changes.";
+    const int choice = m_prompts.AskChoice(
+        kProductName,
+        ExtractFileName(fileName) + "\n\rAnother program changed the library on disk. " + mine
+            + "\n\rReload it from disk (fernNest's unsaved changes are dropped), keep "
+              "fernNest's library (the version on disk is kept beside it), or merge both by "
+              "entry?",
+        {"&Reload", "&Keep Mine", "&Merge"});
+    switch (choice) {
+    case 0:
+        // The changes are dropped by the user's choice, the journal's with them.
+        if (m_journal.IsOpen())
+            m_journal.SavedUpTo(UINT64_MAX);
+        LoadLibraryFile(fileName);
+        break;
+    case 1: SaveLibraryFile(fileName); break;
+    case 2: mergeWithDisk(fileName); break;
+    default: break; // asked again at the next change; the next save keeps both files
+    }
+}
+
+void LibraryDocument::CollectReload() {
+    if (!m_reload || m_reload->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    PendingReload pending = std::move(*m_reload);
+    m_reload.reset();
+    ReadFile read;
+    try {
+        read = pending.done.get();
+    } catch (const IoError &error) {
+        // A file that is no library (or cut short) is not taken in; this
+        // program's table stays, and its next save refuses to go over it.
+        m_prompts.PostWarning("reload", kProductName, error.what());
+        return;
+    }
+    const std::string &fileName = pending.fileName;
+    if (fileName != FullPath(m_fileName) || m_pending)
+        return; // another library, or a save that takes the change in itself
+    if (FileIdentity::Of(fileName) != read.identity) {
+        m_diskCheckDue = true; // changed again meanwhile: read that
+        return;
+    }
+    if (Modified()) {
+        mergeWithDisk(fileName, &read);
+        return;
+    }
+    // No unsaved change: the file's version simply replaces the table.
+    m_lists.Remember(*read.store);
+    m_base = std::move(read.base);
+    swapIn(std::move(read.table));
+    m_forceWrite = read.result.layout == LibraryReadResult::Layout::Older
+        || read.result.guidsReplaced > 0;
+    markSaved(fileName, read.identity);
+    if (m_journal.IsOpen())
+        m_journal.SavedUpTo(UINT64_MAX);
+    m_notifier.ShowNotifier(kProductName, "Library updated from disk");
+}
+
+void LibraryDocument::mergeWithDisk(const std::string &fileName, ReadFile *given) {
+    const LocalTime now = ToLocalTime(std::chrono::system_clock::now());
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d.%02d", now.year, now.month, now.day,
+                  now.hour, now.minute);
+    const std::string suffix = ConflictSuffix(GetMachineName(), date);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ReadFile disk = given && attempt == 0 ? std::move(*given) : readFile(fileName);
+        // This program's lists are never unsaved (their editors write them at
+        // once), so the disk's lists stand for both sides.
+        MergeResult merged = MergeLibraries(m_base, {*disk.table, disk.mergeLists},
+                                            {*m_entries, disk.mergeLists}, suffix);
+        if (!saveMerged(*disk.store, merged, disk.identity))
+            continue;
+        std::string what = "Library merged with changes from disk";
+        if (merged.conflicts > 0)
+            what += "\n" + FormatThousands(merged.conflicts)
+                + (merged.conflicts == 1 ? " entry was" : " entries were")
+                + " changed on both sides: both versions are kept";
+        m_notifier.ShowNotifier(kProductName, what);
+        return;
+    }
+    throw IoError(fileName, "another program kept changing the library while fernNest merged "
+                            "its changes into it; they are kept and merged at the next save");
+}
+
+bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
+                                 const std::optional<FileIdentity> &expected) {
+    for (const std::string &guid : merged.removed)
+        store.EraseSection(guid);
+    merged.lists.Write(store);
+    WriteLibrary(store, *merged.table);
+    // Once more just before the write: a change that came meanwhile is merged too.
+    if (FileIdentity::Of(store.FileName()) != expected)
+        return false;
+    keepLeftOver(store.FileName(), merged.overflow);
+    store.Flush();
+    m_base = MergeBase::Of(*merged.table, merged.lists);
+    swapIn(std::move(merged.table));
+    m_forceWrite = false;
+    markSaved(store.FileName(), store.WrittenIdentity());
+    m_lists.Remember(store);
+    if (m_journal.IsOpen())
+        m_journal.SavedUpTo(UINT64_MAX);
+    return true;
+}
+
+void LibraryDocument::keepLeftOver(const std::string &fileName,
+                                   const std::vector<ClipEntry> &entries) {
+    if (entries.empty())
+        return;
+    const std::string name
+        = NameBeside(fileName, "did not fit", std::chrono::system_clock::now());
+    IniStore store(name);
+    LibrarySnapshot snapshot;
+    for (const ClipEntry &entry : entries)
+        snapshot.guids.emplace_back(entry.GUID());
+    snapshot.changed = entries;
+    WriteLibrary(store, snapshot);
+    store.Flush();
+    m_prompts.PostWarning("left over", kProductName,
+                          "The merged library holds more than the 100,000 entries fernNest can "
+                          "keep.\n\r"
+                              + FormatThousands(static_cast<int32_t>(entries.size()))
+                              + " entries were kept in " + name + " instead.");
+}
+
+void LibraryDocument::mergeConflictCopies() {
+    const std::string fileName = FullPath(m_fileName);
+    // The library itself first: only a file as this program last saw it is
+    // written with a copy merged in.
+    if (m_fileName.empty() || m_pending || m_reload || !fileAsSaved(fileName))
+        return;
+    const std::string libraryName = ExtractFileName(fileName);
+    std::vector<std::pair<std::string, ConflictCopy>> copies;
+    std::error_code error;
+    for (const auto &item :
+         std::filesystem::directory_iterator(ExtractFilePath(fileName), error)) {
+        const std::string name = item.path().filename().string();
+        if (auto copy = MatchConflictCopy(libraryName, name); copy && item.is_regular_file(error))
+            copies.emplace_back(item.path().string(), std::move(*copy));
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[path, copy] : copies) {
+        const auto identity = FileIdentity::Of(path);
+        const auto left = std::pair(path, identity);
+        if (std::find(m_copiesLeft.begin(), m_copiesLeft.end(), left) != m_copiesLeft.end())
+            continue;
+        ReadFile theirs;
+        try {
+            theirs = readFile(path);
+        } catch (const IoError &problem) {
+            m_copiesLeft.push_back(left);
+            m_prompts.PostWarning("conflict copy", kProductName,
+                                  ExtractFileName(path) + " looks like a conflict copy of the "
+                                      "library, but it was not merged: " + problem.reason()
+                                      + ".\n\rIt stays where it is.");
+            continue;
+        }
+        IniStore store(fileName);
+        const MergeLists lists = MergeLists::Read(store);
+        MergeResult merged
+            = MergeLibraries(MergeBase(), {*m_entries, lists}, {*theirs.table, theirs.mergeLists},
+                             ConflictSuffix(copy.host, copy.date));
+        if (!saveMerged(store, merged, m_savedIdentity)) {
+            m_diskCheckDue = true; // the library changed meanwhile: that first
+            return;
+        }
+        std::string what = "Merged the " + copy.engine + " conflict copy " + ExtractFileName(path)
+            + "\n" + FormatThousands(merged.taken) + " entries taken, "
+            + FormatThousands(merged.conflicts) + " kept in both versions";
+        try {
+            MoveToTrash(path);
+            what += "; the copy is in the trash";
+        } catch (const IoError &problem) {
+            m_copiesLeft.push_back(left);
+            m_prompts.PostWarning("conflict copy", kProductName,
+                                  "The conflict copy " + path
+                                      + " was merged into the library but could not be moved to "
+                                        "the trash: " + problem.reason() + ".");
+        }
+        m_notifier.ShowNotifier(kProductName, what);
+    }
+}
+
+int LibraryDocument::SlotOfGuid(std::string_view guid, int hint) const {
+    const auto holds = [&](int slot) {
+        return (*m_entries)[slot].InUse() && SameText((*m_entries)[slot].GUID(), guid);
+    };
+    if (hint >= 0 && hint < EntryTable::kSlotCount && holds(hint))
+        return hint;
+    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
+        if (holds(slot))
+            return slot;
+    }
+    return -1;
 }
 
 } // namespace fern

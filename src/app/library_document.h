@@ -2,6 +2,8 @@
 
 #include "app/library_lists_cache.h"
 #include "library/change_journal.h"
+#include "library/library_file.h"
+#include "library/library_merge.h"
 #include "util/file_identity.h"
 #include "util/function_ref.h"
 #include "util/text.h"
@@ -18,6 +20,7 @@ namespace fern {
 
 class ClipEntry;
 class EntryTable;
+struct MergeResult;
 class IniStore;
 class Notifier;
 class Prompts;
@@ -94,6 +97,25 @@ public:
     // something changed.
     void tmrAutoSaveTimer();
 
+    // The shell's watcher saw the library file or its folder change: takes in what
+    // another program (a sync engine) did. A changed file is reloaded in the
+    // background when this program holds no unsaved change, else merged by GUID
+    // (with AutoSave off, at the user's next save); with merging off the user
+    // chooses. A sync engine's conflict copy beside the file is merged and moved
+    // to the trash. May ask the user: run it as a command.
+    void DiskMayHaveChanged();
+    // Whether a look at the disk waits for a save or a reload to end.
+    bool DiskCheckDue() const { return m_diskCheckDue && !m_pending && !m_reload; }
+    // Swaps in a reload that ended on its thread (merging when this program
+    // changed something meanwhile). For the ticks outside commands.
+    void CollectReload();
+    bool ReloadUnderWay() const { return m_reload.has_value(); }
+    // The slot of the entry with the GUID: the hint while it still holds it, else
+    // wherever it is now (a reload or merge moves entries), else -1.
+    int SlotOfGuid(std::string_view guid, int hint) const;
+    // What the base of the next merge costs in memory.
+    size_t MergeBaseBytes() const { return m_base.MemoryBytes(); }
+
     // The current file's auto change rules and custom tags, as last read or
     // written. Never waits for a save under way, which writes back the lists it
     // found; reads the file again only when another program changed it. IoError
@@ -107,6 +129,36 @@ public:
     void ChangeLibrary(FunctionRef<void(IniStore &)> step);
 
 private:
+    // A library file as read for a load, a reload or a merge.
+    struct ReadFile {
+        std::unique_ptr<IniStore> store;
+        std::unique_ptr<EntryTable> table;
+        LibraryReadResult result;
+        LibraryLists lists;
+        MergeLists mergeLists;
+        MergeBase base;
+        std::optional<FileIdentity> identity; // the file's as read
+    };
+    static ReadFile readFile(const std::string &fileName);
+    struct PendingReload {
+        std::string fileName;
+        std::future<ReadFile> done;
+    };
+    // Whether another program changed the file last read or written.
+    bool changedOnDisk(const std::string &fileName) const;
+    void takeInDiskChange(const std::string &fileName);
+    void askAboutDiskChange(const std::string &fileName);
+    // Merges the file as it is now (already read, when given) with this table and
+    // saves the result, retrying a few times when the file changes meanwhile.
+    void mergeWithDisk(const std::string &fileName, ReadFile *read = nullptr);
+    void mergeConflictCopies();
+    // Writes a merge into the store of the current file and makes it the table;
+    // false, writing nothing, when the file is no longer the one expected.
+    bool saveMerged(IniStore &store, MergeResult &merged, const std::optional<FileIdentity> &expected);
+    // Entries beyond the limit go into a library of their own beside the file.
+    void keepLeftOver(const std::string &fileName, const std::vector<ClipEntry> &entries);
+    void swapIn(std::unique_ptr<EntryTable> table);
+
     // A save under way on its own thread.
     struct PendingSave {
         std::string fileName;
@@ -117,6 +169,7 @@ private:
         struct Written {
             LibraryLists lists;
             std::optional<FileIdentity> identity;
+            MergeBase::Delta base;
         };
         std::future<Written> done;
     };
@@ -163,6 +216,13 @@ private:
     std::optional<PendingSave> m_pending;
     bool m_saveAgain = false; // changes made while a save was under way wait for it
     ChangeJournal m_journal;
+    // What the last read or write held, for a three-way merge.
+    MergeBase m_base;
+    std::optional<PendingReload> m_reload;
+    bool m_diskCheckDue = false;
+    // Conflict copies that could not be merged or moved, by name and identity:
+    // warned about once, not merged again.
+    std::vector<std::pair<std::string, std::optional<FileIdentity>>> m_copiesLeft;
 };
 
 } // namespace fern

@@ -161,10 +161,18 @@ void TfrmMain::tmrClipTimer() {
     // waits for the tick's end, as it would for another command.
     {
         BusyScope scope(m_busy);
+        // Outside commands only, so no dialog meets its entry moved by a reload.
+        m_document.CollectReload();
         m_monitor.tmrClipTimer();
         m_historyKeeper.Tick();
     }
+    if (m_document.DiskCheckDue())
+        LibraryFileChanged();
     runWaitingCommands();
+}
+
+void TfrmMain::LibraryFileChanged() {
+    runCommand([this] { m_document.DiskMayHaveChanged(); });
 }
 
 void TfrmMain::tmrAutoSaveTimer() {

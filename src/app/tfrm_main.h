@@ -50,6 +50,9 @@ public:
     // Exit: both steps, each tried; when one fails, the user is told why and asked
     // whether to end anyway. True when the program is to end.
     [[nodiscard]] bool actApplicationExitExecute();
+    // The library file or its folder changed on disk (the shell watches both):
+    // what another program did is taken in, in its turn.
+    void LibraryFileChanged();
     // A second start handed its parameters over: each names a library to load.
     void sysUniqueOtherInstance(const StringList &parameters);
 
@@ -59,7 +62,8 @@ public:
     // in, commands that wait for their turn. Where the platform reports every
     // change of the clipboard, the shell ticks only while this holds.
     bool HasPendingWork() const {
-        return m_document.SaveUnderWay() || !m_waiting.empty() || m_historyKeeper.HasPendingWork();
+        return m_document.SaveUnderWay() || m_document.ReloadUnderWay()
+            || m_document.DiskCheckDue() || !m_waiting.empty() || m_historyKeeper.HasPendingWork();
     }
     void tmrAutoSaveTimer();
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fern {
 
@@ -26,6 +27,11 @@ public:
 
     // The Yes/No question: mrYes, mrNo (also Escape) or mrCancel (close box).
     virtual int AskQuestion(const std::string &message) = 0;
+    // A question with buttons of its own, the first the default: the index of the
+    // one pressed, or -1 when the window was closed (or Escape pressed).
+    virtual int AskChoice(const std::string &title, const std::string &message,
+                          const std::vector<std::string> &buttons)
+        = 0;
     // A modal message with the title shown twice (title bar and in large letters).
     virtual void ShowWarning(const std::string &title, const std::string &message) = 0;
     // A warning that does not wait for the user: shown in a window of its own

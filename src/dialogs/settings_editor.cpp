@@ -128,6 +128,10 @@ void SettingsEditor::ApplyTo(AppSettings &settings, StringList &mainCategories) 
     settings.AutoChange = options.AutoChange;
     settings.AutoChangeCaseSensitive = options.AutoChangeCaseSensitive;
     settings.AutoChangeMacro = options.AutoChangeMacro;
+    settings.KeepHistory = options.KeepHistory;
+    settings.PickerShortcut = options.PickerShortcut;
+    settings.Terminals = options.Terminals;
+    settings.MergeChanges = options.MergeChanges;
 }
 
 void WriteSettingsDialogConfig(const std::string &configFile, const AppSettings &settings,

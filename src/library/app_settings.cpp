@@ -67,6 +67,7 @@ template<typename Settings, typename Visit> void forEachOption(Settings &s, Visi
     visit("KeepHistory", s.KeepHistory, false);
     visit("PickerShortcut", s.PickerShortcut, std::string());
     visit("Terminals", s.Terminals, std::string());
+    visit("MergeChanges", s.MergeChanges, true);
 }
 
 // The lists of the configuration file held in memory, in the file's order.

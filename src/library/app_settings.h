@@ -21,6 +21,9 @@ struct AppSettings {
     bool ShowNotifiers = true;
     int32_t AutoSaveInterval = 300000; // milliseconds; stored as minutes (kAutoSaveMinutes)
     bool AutoSave = true;
+    // A library another program changed on disk (a sync engine) is merged with
+    // this program's changes by GUID; off: the user is asked what to do.
+    bool MergeChanges = true;
     bool SaveURLS = true;
     bool Catcher = true;
     bool CatcherCaseSensitive = false;

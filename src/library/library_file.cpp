@@ -326,14 +326,18 @@ bool toWrite(const EntryTable &table, int slot, uint64_t writtenAt) {
 } // namespace
 
 std::string OtherVersionName(const std::string &libraryFile, TimePoint when) {
+    return NameBeside(libraryFile, "changed elsewhere", when);
+}
+
+std::string NameBeside(const std::string &libraryFile, std::string_view label, TimePoint when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm local {};
     ::localtime_r(&seconds, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
     const std::string extension = ExtractFileExt(libraryFile);
-    return libraryFile.substr(0, libraryFile.size() - extension.size()) + " (changed elsewhere "
-        + stamp + ")" + extension;
+    return libraryFile.substr(0, libraryFile.size() - extension.size()) + " (" + std::string(label)
+        + " " + stamp + ")" + extension;
 }
 
 std::string EntrySectionText(const ClipEntry &entry) {

@@ -59,6 +59,8 @@ void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt =
 // Where the version another program left in a library is kept: beside it, as
 // "NAME (changed elsewhere YYYY-MM-DD HH.MM.SS).EXT", with the local time.
 std::string OtherVersionName(const std::string &libraryFile, TimePoint when);
+// "NAME (LABEL YYYY-MM-DD HH.MM.SS).EXT" beside the library, with the local time.
+std::string NameBeside(const std::string &libraryFile, std::string_view label, TimePoint when);
 
 // One entry as the file holds it, in views of the store that last while it does.
 struct EntryView {

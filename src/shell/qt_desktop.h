@@ -35,6 +35,8 @@ public:
                      BalloonIcon icon) override;
     void SetTrayHint(const std::string &hint) override;
     int AskQuestion(const std::string &message) override;
+    int AskChoice(const std::string &title, const std::string &message,
+                  const std::vector<std::string> &buttons) override;
     void ShowWarning(const std::string &title, const std::string &message) override;
     void PostWarning(const std::string &kind, const std::string &title,
                      const std::string &message) override;

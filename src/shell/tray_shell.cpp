@@ -7,6 +7,7 @@
 #include "app/command_line_output.h"
 #include "util/io_error.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -23,6 +24,9 @@ constexpr int kClipboardPollMilliseconds = 750;
 constexpr int kHandOverRepollMilliseconds = 20;
 // How often to look again for a tray that was missing.
 constexpr int kTrayRetryMilliseconds = 2000;
+// How long the library's folder stays quiet before a change there is looked at:
+// a sync engine writes a temporary file, then renames it.
+constexpr int kDiskSettleMilliseconds = 300;
 
 // Typing into another program's window works where Qt runs on X11.
 std::unique_ptr<Paster> MakePaster() {
@@ -94,6 +98,16 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
     connect(&m_answerTimer, &QTimer::timeout, this, &TrayShell::sendAnswers);
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
     connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
+    m_diskSettled.setSingleShot(true);
+    m_diskSettled.setInterval(kDiskSettleMilliseconds);
+    connect(&m_libraryWatcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { m_diskSettled.start(); });
+    connect(&m_libraryWatcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_diskSettled.start(); });
+    connect(&m_diskSettled, &QTimer::timeout, this, [this] {
+        followLibraryFile();
+        guard([this] { m_main.LibraryFileChanged(); });
+    });
     connect(&m_pickerKey, &X11HotKey::pressed, this,
             [this] { guard([this] { m_main.Run(MenuCommand::ToolsPicker); }); });
 }
@@ -132,6 +146,7 @@ void TrayShell::Start() {
     followPendingWork();
     followAutoSaveInterval();
     followPickerShortcut();
+    followLibraryFile();
 }
 
 void TrayShell::followPickerShortcut() {
@@ -220,6 +235,23 @@ void TrayShell::guard(const std::function<void()> &command) {
     followAutoSaveInterval();
     followPendingWork();
     followPickerShortcut();
+    followLibraryFile();
+}
+
+void TrayShell::followLibraryFile() {
+    const QString file = QString::fromStdString(m_main.LibraryFileName());
+    if (file != m_watchedLibrary) {
+        if (!m_libraryWatcher.files().isEmpty())
+            m_libraryWatcher.removePaths(m_libraryWatcher.files());
+        if (!m_libraryWatcher.directories().isEmpty())
+            m_libraryWatcher.removePaths(m_libraryWatcher.directories());
+        m_watchedLibrary = file;
+        if (!file.isEmpty())
+            m_libraryWatcher.addPath(QFileInfo(file).absolutePath());
+    }
+    // A file renamed over drops out of the watch: the new one is watched again.
+    if (!file.isEmpty() && !m_libraryWatcher.files().contains(file) && QFileInfo::exists(file))
+        m_libraryWatcher.addPath(file);
 }
 
 void TrayShell::followAutoSaveInterval() {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <functional>
@@ -58,6 +59,13 @@ private:
     void followPendingWork();
     // Keeps the picker's key grabbed as the options name it.
     void followPickerShortcut();
+    // Keeps the library file and its folder watched, whichever library is current:
+    // another program's change (a sync engine renaming a new version in, a
+    // conflict copy beside it) is taken in once the folder has been quiet a moment.
+    void followLibraryFile();
+    QFileSystemWatcher m_libraryWatcher;
+    QString m_watchedLibrary;
+    QTimer m_diskSettled;
     bool m_changesReported = false;
 
     StringList m_parameters;

@@ -54,6 +54,10 @@ std::string xdgBase(const char *variable, const char *fallbackUnderHome) {
 
 } // namespace
 
+std::string GetDataHomeFolder() {
+    return xdgBase("XDG_DATA_HOME", ".local/share");
+}
+
 std::string GetStateFolder() {
     return xdgBase("XDG_STATE_HOME", ".local/state") + "/fernNest/";
 }

@@ -34,6 +34,8 @@ std::string GetShellFolder(std::string_view name);
 // The program's folder for state kept between runs: $XDG_STATE_HOME, else
 // ~/.local/state, then "fernNest", followed by one separator.
 std::string GetStateFolder();
+// $XDG_DATA_HOME, else ~/.local/share; without a trailing separator.
+std::string GetDataHomeFolder();
 
 // Starts a program without waiting for it and without a shell: each line of the
 // parameter text is one argument. The show mode (0 minimised, 1 maximised,

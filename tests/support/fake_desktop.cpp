@@ -67,6 +67,19 @@ int FakeDesktop::AskQuestion(const std::string &message) {
     return answer;
 }
 
+int FakeDesktop::AskChoice(const std::string &title, const std::string &message,
+                           const std::vector<std::string> &buttons) {
+    std::string entry = "AskChoice|" + title + "|" + message;
+    for (const std::string &button : buttons)
+        entry += "|" + button;
+    log.push_back(entry);
+    if (choices.empty())
+        throw std::logic_error("unexpected choice: " + message);
+    const int choice = choices.front();
+    choices.pop_front();
+    return choice;
+}
+
 void FakeDesktop::ShowWarning(const std::string &title, const std::string &message) {
     log.push_back("ShowWarning|" + title + "|" + message);
     warnings.push_back({title, message, ""});

@@ -51,6 +51,8 @@ public:
                      BalloonIcon icon) override;
     void SetTrayHint(const std::string &hint) override;
     int AskQuestion(const std::string &message) override;
+    int AskChoice(const std::string &title, const std::string &message,
+                  const std::vector<std::string> &buttons) override;
     void ShowWarning(const std::string &title, const std::string &message) override;
     void PostWarning(const std::string &kind, const std::string &title,
                      const std::string &message) override;
@@ -106,6 +108,7 @@ public:
 
     // Scripted answers, consumed in order; running out is a test error.
     std::deque<int> answers; // mrYes, mrNo, mrCancel
+    std::deque<int> choices; // a button's index, or -1
     std::deque<std::optional<std::string>> inputs; // nullopt stands for Cancel
     std::deque<std::optional<std::string>> chosenFiles; // file dialogs; nullopt: Cancel
     std::deque<std::optional<std::string>> chosenFolders; // folder dialogs; nullopt: Cancel

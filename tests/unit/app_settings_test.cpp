@@ -107,7 +107,8 @@ TEST_F(AppSettingsTest, WrittenInTheLayoutsOrder) {
               "Catcher=1\r\nCatcherCaseSensitive=0\r\nAutoChange=0\r\n"
               "AutoChangeCaseSensitive=1\r\nAutoChangeMacro=0\r\nLastSearch=\r\n"
               "SearchCaseSensitive=1\r\nField_Title=1\r\nField_Tag=1\r\nField_Content=1\r\n"
-              "MojoWidth=225\r\nKeepHistory=0\r\nPickerShortcut=\r\nTerminals=\r\n\r\n"
+              "MojoWidth=225\r\nKeepHistory=0\r\nPickerShortcut=\r\nTerminals=\r\n"
+              "MergeChanges=1\r\n\r\n"
               "[URLList]\r\nCount=0\r\n\r\n[Keywords]\r\nCount=1\r\n1=invoice\r\n\r\n"
               "[Categories]\r\nCount=0\r\n\r\n");
 }

@@ -175,7 +175,9 @@ TEST_F(DurabilityTest, ASecondInstanceWaitsForItsSaveInstead) {
     EXPECT_NE(ReadWholeFile(library).find("Title=From the second"), std::string::npos);
 }
 
-TEST_F(DurabilityTest, AnotherProgramsVersionIsKeptBesideAndNamed) {
+TEST_F(DurabilityTest, WithMergingOffAnotherProgramsVersionIsKeptBesideAndNamed) {
+    writeConfiguration("[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\nMergeChanges=0\r\n"
+                       "LastFile=" + library + "\r\n");
     WriteWholeFile(library, libraryText(3));
     Program program;
     program.main.FormCreate({});

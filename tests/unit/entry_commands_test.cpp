@@ -168,7 +168,9 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     EXPECT_EQ(entry.Clip().Text(), "one\n\ntwo\n");
     EXPECT_TRUE(savedHolds("Title=Alpha 2"));
 
-    // Cancelled: unchanged, and the library is saved all the same.
+    // Cancelled: unchanged, and the library is saved all the same (with merging
+    // off, over what another program left; merging would take its deletions in).
+    const_cast<AppSettings &>(main.Settings()).MergeChanges = false;
     WriteWholeFile(libraryFile, "[Contents]\r\nCount=0\r\n");
     editor({.title = "ignored", .result = mrCancel});
     main.Run(MenuCommand::EditItem, slot);

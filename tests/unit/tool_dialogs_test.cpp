@@ -50,6 +50,10 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
         editor.options.Notify = false;
         editor.options.AutoChange = true;
         editor.options.Field_Tag = false;
+        editor.options.KeepHistory = true;
+        editor.options.PickerShortcut = "Ctrl+Alt+V";
+        editor.options.Terminals = "kitty";
+        editor.options.MergeChanges = false;
         editor.autoSaveMinutes = 60;
         editor.categories = {"Work", "Home"};
         editor.recentFiles = {"/a.fernNest"};
@@ -78,7 +82,8 @@ TEST_F(ToolDialogsTest, SettingsShowsTheOptionsAndWritesThemOnOkInTheFileOrder) 
           "Field_Title=1\r\n"
           "Field_Tag=0\r\n"
           "Field_Content=1\r\n"
-          "MojoWidth=225\r\nKeepHistory=0\r\nPickerShortcut=\r\nTerminals=\r\n"
+          "MojoWidth=225\r\nKeepHistory=1\r\nPickerShortcut=Ctrl+Alt+V\r\n"
+          "Terminals=kitty\r\nMergeChanges=0\r\n"
           "\r\n[URLList]\r\nCount=0\r\n"
           "\r\n[Keywords]\r\nCount=0\r\n"
           "\r\n[Categories]\r\nCount=2\r\n1=Work\r\n2=Home\r\n"
