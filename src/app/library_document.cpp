@@ -361,7 +361,12 @@ void LibraryDocument::saveInBackground() {
                                   for (const std::string &guid : dead)
                                       store.EraseSection(guid);
                                   WriteLibrary(store, snapshot);
-                                  store.Flush();
+                                  store.ExpectFile(expected);
+                                  try {
+                                      store.Flush();
+                                  } catch (const ReplacedMeanwhile &) {
+                                      throw ChangedElsewhere();
+                                  }
                                   return PendingSave::Written {
                                       LibraryListsCache::ReadLists(store), store.WrittenIdentity(),
                                       MergeBase::DeltaOf(snapshot.changed, dead)};
@@ -618,11 +623,17 @@ bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
         store.EraseSection(guid);
     merged.lists.Write(store);
     WriteLibrary(store, *merged.table);
-    // Once more just before the write: a change that came meanwhile is merged too.
+    // Once more just before the write, and under the lock of the rename: a change
+    // that came meanwhile is merged too.
     if (FileIdentity::Of(store.FileName()) != expected)
         return false;
     keepLeftOver(store.FileName(), merged.overflow);
-    store.Flush();
+    store.ExpectFile(expected);
+    try {
+        store.Flush();
+    } catch (const ReplacedMeanwhile &) {
+        return false;
+    }
     m_base = MergeBase::Of(*merged.table, merged.lists);
     swapIn(std::move(merged.table));
     m_forceWrite = false;

@@ -45,6 +45,7 @@ struct IniStore::Data {
     bool changed = false;
     MappedFile file; // the document's lines are views of these bytes
     std::optional<FileIdentity> written;
+    std::optional<std::optional<FileIdentity>> expected;
     IniDocument document;
 };
 
@@ -166,12 +167,18 @@ void IniStore::CheckWhole() const {
 }
 
 
+void IniStore::ExpectFile(std::optional<FileIdentity> version) {
+    d->expected = version;
+}
+
 void IniStore::Flush() {
     const bool write = d->changed && !d->fileName.empty();
     d->changed = false;
     if (!write)
         return;
     AtomicFile file(d->fileName);
+    if (d->expected)
+        file.ExpectTarget(*d->expected);
     file.open();
     // The old file's bytes are written out in file order: what is behind the
     // writer goes back to the system as it goes, so a save of a large library

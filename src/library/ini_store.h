@@ -49,6 +49,9 @@ public:
     void DeleteKey(std::string_view section, std::string_view key);
     // Writes the file when something changed and the store has a file name.
     void Flush();
+    // Makes Flush write only over this version of the file (see
+    // AtomicFile::ExpectTarget); it raises ReplacedMeanwhile otherwise.
+    void ExpectFile(std::optional<FileIdentity> version);
     // The work of WriteCountedList (ini_lists.h), done on the section's lines in a
     // few linear passes.
     void ReplaceCountedList(std::string_view section, const StringList &list);

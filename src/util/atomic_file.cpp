@@ -6,6 +6,7 @@
 #include "util/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +170,17 @@ void AtomicFile::commit() {
     if (::fsync(m_fd.get()) != 0)
         fail("cannot flush to disk");
     m_committed = FileIdentity::OfDescriptor(m_fd.get());
+    // Held until the rename is done: another writer checking the same version waits.
+    UniqueFd targetLock;
+    if (m_checkTarget) {
+        targetLock = UniqueFd(::open(m_target.c_str(), O_RDONLY | O_CLOEXEC));
+        if (targetLock.valid())
+            ::flock(targetLock.get(), LOCK_EX);
+        if (FileIdentity::Of(m_target) != m_expected) {
+            discard();
+            throw ReplacedMeanwhile(m_fileName);
+        }
+    }
     // The temporary file stays owner-only until it is the target: a copy left by
     // a kill before the rename is readable by nobody else.
     if (::rename(m_tempName.c_str(), m_target.c_str()) != 0)

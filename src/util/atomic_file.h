@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/file_identity.h"
+#include "util/io_error.h"
 #include "util/unique_fd.h"
 
 #include <optional>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace fern {
+
+// The target of a write was no longer the version the writer expected.
+class ReplacedMeanwhile : public IoError {
+public:
+    explicit ReplacedMeanwhile(const std::string &fileName)
+        : IoError(fileName, "another program replaced the file meanwhile; nothing was written") { }
+};
 
 // Replaces a file atomically: writes a temporary file beside the target, flushes
 // it to disk and renames it over the target, so a crash or a full disk leaves
@@ -24,6 +32,11 @@ public:
 
     void open();
     void write(std::string_view data);
+    // Replaces the target only while it is still this version (nothing: no file),
+    // checked under a lock on the target that writers asking the same hold until
+    // their rename: of two programs saving over one version, the second finds it
+    // replaced instead of writing over the first's work. Raises ReplacedMeanwhile.
+    void ExpectTarget(std::optional<FileIdentity> version) { m_expected = version; m_checkTarget = true; }
     void commit();
     // The identity of the file as this write left it, taken before anyone else
     // could change it; nothing before a commit.
@@ -46,6 +59,8 @@ private:
     bool m_targetExists = false;
     std::vector<char> m_buffer;
     std::optional<FileIdentity> m_committed;
+    std::optional<FileIdentity> m_expected;
+    bool m_checkTarget = false;
     size_t m_used = 0;
 };
 

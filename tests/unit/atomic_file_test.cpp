@@ -26,6 +26,37 @@ size_t entriesIn(const std::string &folder) {
     return count;
 }
 
+TEST(AtomicFileTest, AWriteExpectingAVersionNeverGoesOverAnother) {
+    TempDir dir;
+    const std::string file = dir.file("lib.fernNest");
+    WriteWholeFile(file, "first");
+    const auto known = FileIdentity::Of(file);
+    // Another program replaces the file after this one read it.
+    AtomicFile::WriteAll(file, "theirs");
+    AtomicFile late(file);
+    late.ExpectTarget(known);
+    late.open();
+    late.write("mine");
+    EXPECT_THROW(late.commit(), ReplacedMeanwhile);
+    EXPECT_EQ(ReadWholeFile(file), "theirs");
+
+    AtomicFile current(file);
+    current.ExpectTarget(FileIdentity::Of(file));
+    current.open();
+    current.write("mine");
+    current.commit();
+    EXPECT_EQ(ReadWholeFile(file), "mine");
+
+    // Expecting no file: one made meanwhile is not written over either.
+    AtomicFile fresh(dir.file("new.fernNest"));
+    fresh.ExpectTarget(std::nullopt);
+    fresh.open();
+    WriteWholeFile(dir.file("new.fernNest"), "made meanwhile");
+    fresh.write("mine");
+    EXPECT_THROW(fresh.commit(), ReplacedMeanwhile);
+    EXPECT_EQ(ReadWholeFile(dir.file("new.fernNest")), "made meanwhile");
+}
+
 TEST(AtomicFileTest, NewFileIsOwnerOnly) {
     TempDir dir;
     const std::string path = dir.file("new.cfg");
