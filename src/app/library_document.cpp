@@ -136,7 +136,17 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
         for (const std::string &guid : sectionsToErase())
             store.EraseSection(guid);
         WriteLibrary(store, *m_entries, sameFile ? m_savedGeneration : 0);
-        store.Flush();
+        // What another program renames in from here on is merged, not written over.
+        const bool guarded = m_settings.MergeChanges && fileName == m_savedFile;
+        if (guarded)
+            store.ExpectFile(m_savedIdentity);
+        try {
+            store.Flush();
+        } catch (const ReplacedMeanwhile &) {
+            mergeWithDisk(fileName);
+            addRecentFile();
+            return;
+        }
         m_lists.Remember(store);
         m_base = MergeBase::Of(*m_entries, MergeLists::Read(store));
         m_deletedGuids.clear();
