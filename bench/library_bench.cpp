@@ -6,6 +6,10 @@
 #include "bench_support.h"
 #include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
+#include "library/entry_table.h"
+#include "library/ini_store.h"
+#include "library/library_file.h"
+#include "library/library_merge.h"
 #include "library_generator.h"
 #include "ratio_reporter.h"
 #include "util/atomic_file.h"
@@ -97,6 +101,31 @@ void Library_SaveUnchanged(benchmark::State &state) {
     std::remove(target.c_str());
 }
 
+// The merge of a library with another machine's version at the same size: 1,000
+// entries changed on the other side, 1,000 others here, ten of them on both.
+void Library_MergeChanged(benchmark::State &state) {
+    const std::string path = LibraryFile(static_cast<int>(state.range(0)));
+    const IniStore store(path);
+    auto base = std::make_unique<EntryTable>();
+    ReadLibraryFile(store, *base);
+    const MergeLists lists = MergeLists::Read(store);
+    const MergeBase known = MergeBase::Of(*base, lists);
+    auto theirs = std::make_unique<EntryTable>();
+    auto mine = std::make_unique<EntryTable>();
+    ReadLibraryFile(store, *theirs);
+    ReadLibraryFile(store, *mine);
+    const int count = base->CountInUse();
+    for (int i = 0; i < 1000 && i < count; ++i) {
+        theirs->Edit(i * (count / 1000)).SetTitle("theirs " + std::to_string(i));
+        mine->Edit((i * (count / 1000) + (i < 10 ? 0 : 1)) % count).SetTitle("mine " + std::to_string(i));
+    }
+    for (auto _ : state) {
+        const MergeResult merged = MergeLibraries(known, {*theirs, lists}, {*mine, lists}, " (c)");
+        benchmark::DoNotOptimize(merged.conflicts);
+    }
+    state.counters["base_bytes"] = static_cast<double>(known.MemoryBytes());
+}
+
 // Runs in a child process: resident memory along what a user does first with a
 // large library: the load, the first clipboard change with auto change and Mojo
 // expansion on, four openings of the menu with every entry submenu, a change of
@@ -156,7 +185,8 @@ int main(int argc, char **argv) {
                           {"QSettings_LoadTitles", QSettings_LoadTitles},
                           {"Library_LoadOlderLayout", Library_LoadOlderLayout},
                           {"Library_Save", Library_Save},
-                          {"Library_SaveUnchanged", Library_SaveUnchanged}});
+                          {"Library_SaveUnchanged", Library_SaveUnchanged},
+                          {"Library_MergeChanged", Library_MergeChanged}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const int64_t n : kSizes) {
