@@ -634,11 +634,14 @@ bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
     merged.lists.Write(store);
     WriteLibrary(store, *merged.table);
     // Once more just before the write, and under the lock of the rename: a change
-    // that came meanwhile is merged too.
-    if (FileIdentity::Of(store.FileName()) != expected)
-        return false;
-    keepLeftOver(store.FileName(), merged.overflow);
+    // that came meanwhile is merged too. A store given up on is marked unchanged,
+    // or its release would write it over that change.
     store.ExpectFile(expected);
+    if (FileIdentity::Of(store.FileName()) != expected) {
+        store.ClearChanged();
+        return false;
+    }
+    keepLeftOver(store.FileName(), merged.overflow);
     try {
         store.Flush();
     } catch (const ReplacedMeanwhile &) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two running programs, each with its own home, runtime folder and single-instance
 # channel, on one library file, as if a sync engine kept it the same on two
-# machines: entries are added on both sides in turn; at the
+# machines: entries are added on both sides, each round at the same moment; at the
 # end both list the same entries and nothing added anywhere is missing.
 #   run_two_machines.sh <path to fernNest> <work folder>
 set -uo pipefail
@@ -35,12 +35,14 @@ done
 # programs take turns, as two machines behind a sync engine do.
 rounds=10
 for ((i = 1; i <= rounds; i++)); do
-    for side in a b; do
-        machine "$side"
-        name="From ${side^^} $i"
-        echo "text $side $i" | "$program" --add "$name" >/dev/null || fail "machine $side did not take $name"
-        file_holds "$library" "Title=$name" 100 || fail "$name did not reach the file"
-    done
+    machine a
+    echo "text a $i" | "$program" --add "From A $i" >/dev/null &
+    from_a=$!
+    machine b
+    echo "text b $i" | "$program" --add "From B $i" >/dev/null &
+    from_b=$!
+    wait "$from_a" || fail "machine a did not take entry $i"
+    wait "$from_b" || fail "machine b did not take entry $i"
 done
 expected=$((2 * rounds + 1))
 count_is() { [ "$("$program" --list | wc -l)" -eq "$1" ]; }

@@ -1,8 +1,11 @@
 #include "library/ini_store.h"
+#include "util/atomic_file.h"
 #include "test_support.h"
 #include "util/io_error.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -242,6 +245,25 @@ TEST(IniStoreFileTest, AFolderIsNotReadable) {
     } catch (const IoError &error) {
         EXPECT_EQ(error.fileName(), dir.path());
         EXPECT_NE(error.reason().find("folder"), std::string::npos);
+    }
+}
+
+TEST(IniStoreFileTest, AStoreExpectingAVersionNeverWritesOverAnother) {
+    TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    WriteWholeFile(path, "[A]\r\nk=old\r\n");
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "released unflushed" : "flushed");
+        auto store = std::make_unique<IniStore>(path);
+        store->ExpectFile(FileIdentity::Of(path));
+        store->WriteString("A", "k", "mine");
+        // Another program renames its version in meanwhile.
+        AtomicFile::WriteAll(path, "[A]\r\nk=theirs\r\n");
+        if (released)
+            store.reset(); // a release flushes: the same check holds
+        else
+            EXPECT_THROW(store->Flush(), ReplacedMeanwhile);
+        EXPECT_EQ(ReadWholeFile(path), "[A]\r\nk=theirs\r\n");
     }
 }
 
