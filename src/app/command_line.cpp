@@ -23,6 +23,8 @@ constexpr std::array kVerbs {
     VerbName {Verb::AddCurrent, "--add-current", false},
     VerbName {Verb::Add, "--add", true},
     VerbName {Verb::Copy, "--copy", true},
+    VerbName {Verb::Set, "--set", true},
+    VerbName {Verb::Delete, "--delete", true},
     VerbName {Verb::List, "--list", false},
     VerbName {Verb::Search, "--search", true},
     VerbName {Verb::History, "--history", false},
@@ -53,7 +55,7 @@ bool listsRows(Verb verb) {
 
 bool CommandRequest::NeedsRunningInstance() const {
     return verb == Verb::Menu || verb == Verb::Pick || verb == Verb::AddCurrent || verb == Verb::Add
-        || verb == Verb::Copy || verb == Verb::History;
+        || verb == Verb::Copy || verb == Verb::Set || verb == Verb::Delete || verb == Verb::History;
 }
 
 std::optional<std::string> CommandRequest::InputProblem() const {
@@ -96,8 +98,10 @@ ParsedCommandLine ParseCommandLine(const StringList &parameters, bool fromChanne
             verbSeen = true;
             request.verb = name->verb;
             if (name->takesValue) {
+                const bool keyed = name->verb == Verb::Copy || name->verb == Verb::Set
+                    || name->verb == Verb::Delete;
                 std::string &into = name->verb == Verb::Add ? request.title
-                    : name->verb == Verb::Copy              ? request.key
+                    : keyed                                 ? request.key
                                                             : request.term;
                 if (!value(into))
                     return fail(word + " needs a value");
@@ -130,12 +134,13 @@ ParsedCommandLine ParseCommandLine(const StringList &parameters, bool fromChanne
         return fail("--json goes with --list, --search or --history");
     if (request.verb == Verb::Add && TrimView(request.title).empty())
         return fail("--add needs a title that is not blank");
-    if (request.verb == Verb::Copy && request.key.empty())
-        return fail("--copy needs a title or a GUID");
+    if ((request.verb == Verb::Copy || request.verb == Verb::Set || request.verb == Verb::Delete)
+        && request.key.empty())
+        return fail(std::string(optionOf(request.verb)) + " needs a title or a GUID");
     if (request.verb == Verb::Search && request.term.empty())
         return fail("--search needs a term that is not empty");
     if (inputSeen && !request.ReadsInput())
-        return fail("--input goes with --add or --expand");
+        return fail("--input goes with --add, --set or --expand");
     return {std::move(request), {}};
 }
 
@@ -150,6 +155,8 @@ StringList EncodeRequest(const CommandRequest &request) {
             parameters.insert(parameters.end(), {"--tags", request.tags});
         break;
     case Verb::Copy:
+    case Verb::Set:
+    case Verb::Delete:
         parameters.push_back(request.key);
         break;
     case Verb::Search:
@@ -198,6 +205,8 @@ std::string UsageText() {
            "  --add TITLE [--category NAME] [--tags TAGS]\n"
            "                          add an entry whose text is read from standard input\n"
            "  --copy TITLE-OR-GUID    put the entry's text, tags expanded, on the clipboard\n"
+           "  --set TITLE-OR-GUID     replace the entry's text by standard input\n"
+           "  --delete TITLE-OR-GUID  delete the entry\n"
            "  --history [--json]      the clipboard history, newest first\n"
            "\n"
            "Commands that also work when fernNest is not running (on the last library):\n"

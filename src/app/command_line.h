@@ -21,6 +21,8 @@ struct CommandRequest {
         AddCurrent,
         Add,
         Copy,
+        Set,    // replaces an entry's text
+        Delete,
         List,
         Search,
         History,
@@ -31,14 +33,14 @@ struct CommandRequest {
     std::string title; // Add
     std::string category; // Add
     std::string tags; // Add
-    std::string key; // Copy: a title or a GUID
+    std::string key; // Copy, Set, Delete: a title or a GUID
     std::string term; // Search
     bool json = false; // List, Search, History
-    // Add and Expand: the text read from standard input, carried in the request.
+    // Add, Set and Expand: the text read from standard input, carried in the request.
     std::string input;
 
     // Whether the verb reads its text from standard input.
-    bool ReadsInput() const { return verb == Verb::Add || verb == Verb::Expand; }
+    bool ReadsInput() const { return verb == Verb::Add || verb == Verb::Set || verb == Verb::Expand; }
     // Whether the verb changes something or needs the running program's state.
     bool NeedsRunningInstance() const;
     // Why the input cannot be taken (zero bytes: binary data, which fernNest does

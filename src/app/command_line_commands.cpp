@@ -175,6 +175,9 @@ ScriptResult ScriptCommands::Run(const CommandRequest &request) {
     }
     case Verb::Add:
         return addEntry(request);
+    case Verb::Set:
+    case Verb::Delete:
+        return changeEntry(request);
     default:
         return ScriptResult::Failed(
             kExitUsage,
@@ -213,15 +216,38 @@ ScriptResult ScriptCommands::addEntry(const CommandRequest &request) {
     });
     // A new category joins the list, so the entry shows under it in the menus.
     AddTextIfNew(m_.lists.Categories, category);
-    m_.document.AutoSaveStep();
-    // Answered only once the entry is on disk: in the journal of changes, or else
-    // in the library itself.
-    if (m_.settings.AutoSave && !m_.document.ChangesAreDurable())
-        m_.document.WaitForSave();
+    makeDurable();
     ScriptResult result;
     result.output = ScriptResult::Output::Entries;
     result.entries.push_back(EntryRowOf(m_.document.Entries(), slot));
     return result;
+}
+
+ScriptResult ScriptCommands::changeEntry(const CommandRequest &request) {
+    const int slot = FindEntry(m_.document.Entries(), request.key);
+    if (slot < 0)
+        return ScriptResult::Failed(kExitMissing,
+                                    "no entry has the title or GUID \"" + request.key + "\"");
+    ScriptResult result;
+    result.output = ScriptResult::Output::Entries;
+    if (request.verb == CommandRequest::Verb::Delete) {
+        result.entries.push_back(EntryRowOf(m_.document.Entries(), slot));
+        m_.document.DeleteEntry(slot);
+    } else {
+        const LineList lines = LineList::FromText(TrimView(request.input));
+        m_.document.EditEntry(slot, [&](ClipEntry &entry) { entry.SetClip(lines.View()); });
+        result.entries.push_back(EntryRowOf(m_.document.Entries(), slot));
+    }
+    makeDurable();
+    return result;
+}
+
+void ScriptCommands::makeDurable() {
+    m_.document.AutoSaveStep();
+    // Answered only once the change is on disk: in the journal of changes, or
+    // else in the library itself.
+    if (m_.settings.AutoSave && !m_.document.ChangesAreDurable())
+        m_.document.WaitForSave();
 }
 
 } // namespace fern

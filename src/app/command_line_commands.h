@@ -98,6 +98,10 @@ public:
 
 private:
     ScriptResult addEntry(const CommandRequest &request);
+    // Set and Delete: the entry named by the key, changed and saved as --add is.
+    ScriptResult changeEntry(const CommandRequest &request);
+    // Answers once the change is on disk: in the journal, or else in the library.
+    void makeDurable();
 
     Parts m_;
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two running programs, each with its own home, runtime folder and single-instance
 # channel, on one library file, as if a sync engine kept it the same on two
-# machines: entries are added on both sides, each round at the same moment; at the
-# end both list the same entries and nothing added anywhere is missing.
+# machines: entries are added on both sides, each round at the same moment, one
+# entry is edited on both sides at once and one deleted on one side; at the end
+# both list the same entries, nothing added anywhere is missing, the deleted one
+# is gone and no edit is lost.
 #   run_two_machines.sh <path to fernNest> <work folder>
 set -uo pipefail
 
@@ -17,7 +19,16 @@ start_tray
 
 library="$work/synced/snippets.fernNest"
 mkdir -p "$(dirname "$library")"
-printf '[Contents]\r\nCount=1\r\n1={5B0C0000-0000-4000-8000-000000000001}\r\n\r\n[{5B0C0000-0000-4000-8000-000000000001}]\r\nTitle=Shared\r\nType=0\r\nGUID={5B0C0000-0000-4000-8000-000000000001}\r\nClipCount=1\r\nClipLine0=on both\r\n\r\n' >"$library"
+entry() { # GUID TITLE TEXT
+    printf '[%s]\r\nTitle=%s\r\nType=0\r\nGUID=%s\r\nClipCount=1\r\nClipLine0=%s\r\n\r\n' "$1" "$2" "$1" "$3"
+}
+{
+    printf '[Contents]\r\nCount=3\r\n1={5B0C0000-0000-4000-8000-000000000001}\r\n'
+    printf '2={5B0C0000-0000-4000-8000-000000000002}\r\n3={5B0C0000-0000-4000-8000-000000000003}\r\n\r\n'
+    entry '{5B0C0000-0000-4000-8000-000000000001}' 'Shared' 'on both'
+    entry '{5B0C0000-0000-4000-8000-000000000002}' 'Edited on both' 'before the edits'
+    entry '{5B0C0000-0000-4000-8000-000000000003}' 'Deleted on B' 'soon gone'
+} >"$library"
 
 # Switches this shell to one machine's environment.
 machine() { setup_run "$1"; }
@@ -44,22 +55,42 @@ for ((i = 1; i <= rounds; i++)); do
     wait "$from_a" || fail "machine a did not take entry $i"
     wait "$from_b" || fail "machine b did not take entry $i"
 done
-expected=$((2 * rounds + 1))
-count_is() { [ "$("$program" --list | wc -l)" -eq "$1" ]; }
-for side in a b; do
-    machine "$side"
-    if wait_for 300 count_is "$expected"; then
-        pass "machine $side lists all $expected entries"
-    else
-        fail "machine $side lists $("$program" --list | wc -l) entries, not $expected"
-    fi
-    "$program" --list | cut -f1 | sort >"$work/$side.titles"
-done
-if cmp -s "$work/a.titles" "$work/b.titles"; then
-    pass "both machines list the same entries"
+# One entry edited on both machines at once, another deleted on one.
+machine a
+echo "edited on a" | "$program" --set "Edited on both" >/dev/null &
+edit_a=$!
+machine b
+echo "edited on b" | "$program" --set "Edited on both" >/dev/null &
+edit_b=$!
+wait "$edit_a" || fail "machine a did not take the edit"
+wait "$edit_b" || fail "machine b did not take the edit"
+"$program" --delete "Deleted on B" >/dev/null || fail "machine b did not delete"
+
+# The edit made last wins where one machine had seen the other's; where both
+# edited the same version, both are kept, one titled as a conflict.
+edits() { grep -c '^ClipLine0=edited on [ab]' "$library"; }
+conflicts() { grep -c '^Title=Edited on both (conflict ' "$library"; }
+settled() {
+    ! grep -qF 'Title=Deleted on B' "$library" && [ "$(edits)" -ge 1 ] \
+        && [ "$(edits)" -eq $((1 + $(conflicts))) ]
+}
+wait_for 300 settled || fail "the edits and the deletion did not settle in the file"
+! grep -qF 'ClipLine0=before the edits' "$library" && pass "no edit was lost ($(conflicts) conflict)" \
+    || fail "an edit was lost"
+expected=$((2 * rounds + 2 + $(conflicts)))
+# Both programs have taken in the file's last version: they list what it holds.
+titles_of() { machine "$1"; "$program" --list | cut -f1 | sort; }
+file_titles() { grep '^Title=' "$library" | tr -d '\r' | cut -d= -f2- | sort; }
+agree() {
+    [ "$(file_titles | wc -l)" -eq "$expected" ] && [ "$(titles_of a)" = "$(file_titles)" ] \
+        && [ "$(titles_of b)" = "$(file_titles)" ]
+}
+if wait_for 300 agree; then
+    pass "both machines list the file's $expected entries"
 else
-    fail "the machines list different entries: $(diff "$work/a.titles" "$work/b.titles" | tr '\n' ' ')"
+    fail "the machines and the file disagree: a $(titles_of a | wc -l), b $(titles_of b | wc -l), file $(file_titles | wc -l); $(diff <(titles_of a) <(titles_of b) | tr '\n' ' ')"
 fi
+file_titles >"$work/a.titles"
 for ((i = 1; i <= rounds; i++)); do
     for side in A B; do
         grep -qxF "From $side $i" "$work/a.titles" || fail "From $side $i is missing"

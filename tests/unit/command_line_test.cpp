@@ -45,6 +45,18 @@ TEST(CommandLineTest, ReadsEachCommand) {
              EXPECT_EQ(r.tags, "a,b");
          }},
         {{"--copy", "{GUID}"}, Verb::Copy, [](const auto &r) { EXPECT_EQ(r.key, "{GUID}"); }},
+        {{"--set", "Sig"}, Verb::Set,
+         [](const auto &r) {
+             EXPECT_EQ(r.key, "Sig");
+             EXPECT_TRUE(r.ReadsInput());
+             EXPECT_TRUE(r.NeedsRunningInstance());
+         }},
+        {{"--delete", "{GUID}"}, Verb::Delete,
+         [](const auto &r) {
+             EXPECT_EQ(r.key, "{GUID}");
+             EXPECT_FALSE(r.ReadsInput());
+             EXPECT_TRUE(r.NeedsRunningInstance());
+         }},
         {{"--json", "--list"}, Verb::List, [](const auto &r) { EXPECT_TRUE(r.json); }},
         {{"--search", "--json"},
          Verb::Search,
@@ -78,6 +90,8 @@ TEST(CommandLineTest, UsageErrorsSayWhy) {
         {{"--add", "  "}, "--add needs a title that is not blank"},
         {{"--search", ""}, "--search needs a term that is not empty"},
         {{"--copy"}, "--copy needs a value"},
+        {{"--delete", ""}, "--delete needs a title or a GUID"},
+        {{"--set", "x", "--tags", "t"}, "--category and --tags go with --add"},
         {{"--list", "file.fernNest"}, "--list takes no file names"},
         {{"--tags", "x", "--list"}, "--category and --tags go with --add"},
         {{"--json", "--menu"}, "--json goes with --list, --search or --history"},
@@ -206,6 +220,29 @@ TEST_F(ScriptCommandsTest, TheRunningProgramAddsCopiesAndLists) {
     EXPECT_EQ(missing.error, "no entry has the title or GUID \"Nobody\"");
 }
 
+TEST_F(ScriptCommandsTest, TheRunningProgramSetsAndDeletesEntries) {
+    main.FormCreate({});
+    const ScriptResult set = main.RunScriptCommand(request({"--set", "{b}"}, "new text\nline two\n"));
+    ASSERT_EQ(set.status, kExitOk) << set.error;
+    ASSERT_EQ(titles(set), std::vector<std::string> {"Beta"});
+    const int beta = slotTitled("Beta");
+    ASSERT_GE(beta, 0);
+    EXPECT_EQ(main.Entries()[beta].Clip().ToList(), (StringList {"new text", "line two"}));
+    EXPECT_EQ(main.Entries()[beta].GUID(), "{B}"); // the entry stays the same entry
+
+    const ScriptResult deleted = main.RunScriptCommand(request({"--delete", "Alpha"}));
+    ASSERT_EQ(deleted.status, kExitOk) << deleted.error;
+    EXPECT_EQ(titles(deleted), std::vector<std::string> {"Alpha"});
+    EXPECT_EQ(slotTitled("Alpha"), -1);
+    // Both on disk, as --add is, with the deleted text gone from the file (the
+    // second save waits for the first, which the ticks take in).
+    EXPECT_TRUE(test::WaitForFile(libraryFile, [this](const std::string &text) {
+        main.tmrClipTimer();
+        return text.find("ClipLine1=line two") != std::string::npos
+            && text.find("Title=Alpha") == std::string::npos;
+    }));
+}
+
 TEST_F(ScriptCommandsTest, ATagThatGrowsWithoutEndIsRefusedNamingIt) {
     std::string bomb = "[Contents]\r\nCount=1\r\n1={A}\r\n[{A}]\r\nTitle=Boom\r\nGUID={A}\r\n"
                        "ClipCount=1\r\nClipLine0=#a#\r\n[MojoTags]\r\nCount=1\r\n1=a\r\n"
@@ -234,7 +271,10 @@ TEST_F(ScriptCommandsTest, MalformedRequestsAreAnsweredWithWhy) {
     } cases[] = {
         {{"--bogus"}, kExitUsage, "unknown option --bogus"},
         {{"--add"}, kExitUsage, "--add needs a value"},
-        {{"--list", "--input", "x"}, kExitUsage, "--input goes with --add or --expand"},
+        {{"--list", "--input", "x"}, kExitUsage, "--input goes with --add, --set or --expand"},
+        {{"--delete", "Nobody"}, kExitMissing, "no entry has the title or GUID \"Nobody\""},
+        {{"--set", "Nobody", "--input", "x"}, kExitMissing,
+         "no entry has the title or GUID \"Nobody\""},
         {{"--help"}, kExitUsage, "not a command for the running program: --help and --version"},
         {{"--copy", "Nobody"}, kExitMissing, "no entry has the title or GUID \"Nobody\""},
         // A script's binary data is refused, as files holding it are.
