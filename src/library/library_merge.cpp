@@ -294,9 +294,14 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
             continue;
         const uint8_t seen = state[static_cast<size_t>(slot)];
         if (seen == Conflict) {
+            // The GUID follows from what the copy holds, so two machines that merge
+            // the same conflict (a sync engine's copy reaches both) make one entry.
             ClipEntry copy = entry;
             copy.SetTitle(std::string(entry.Title()) + std::string(conflictSuffix));
-            copy.SetGUID(CreateGuidText());
+            copy.SetGUID(GuidFromName(std::string(entry.GUID()) + '\n' + std::string(copy.Title())
+                                      + '\n' + std::string(entry.Category()) + '\n'
+                                      + std::string(entry.Tags()) + '\n'
+                                      + std::string(entry.Clip().Joined())));
             merged.push_back(std::move(copy));
             ++result.conflicts;
         } else if (seen == Unseen) {

@@ -89,7 +89,8 @@ struct MergeResult {
 // entries after it in their order. For each GUID, against the base:
 // - changed on one side only: that side;
 // - changed on both to different entries: the first side's in place, and the
-//   second's as a new entry (a new GUID) whose title ends with conflictSuffix;
+//   second's as a new entry whose title ends with conflictSuffix, with a GUID
+//   derived from what it holds (the same wherever the same conflict is merged);
 // - deleted on one side and unchanged on the other: deleted; changed on the
 //   other: kept;
 // - new on either side: added.

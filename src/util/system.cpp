@@ -1,5 +1,7 @@
 #include "util/system.h"
 
+#include "util/seeded_hash.h"
+
 #include "util/io_error.h"
 #include "util/paths.h"
 #include "util/unique_fd.h"
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +147,27 @@ std::string resolveProgram(const std::string &program) {
 
 } // namespace
 
+namespace {
+
+// "{XXXXXXXX-XXXX-VXXX-YXXX-XXXXXXXXXXXX}" with the version nibble and the
+// RFC 4122 variant set.
+std::string guidText(std::array<unsigned char, 16> bytes, unsigned char version) {
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | version);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text = "{";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 0x0F];
+    }
+    text += '}';
+    return text;
+}
+
+} // namespace
+
 std::string CreateGuidText() {
     std::array<unsigned char, 16> bytes {};
     size_t filled = 0;
@@ -161,18 +185,16 @@ std::string CreateGuidText() {
         }
         filled += static_cast<size_t>(got);
     }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string text = "{";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += hex[bytes[i] >> 4];
-        text += hex[bytes[i] & 0x0F];
-    }
-    text += '}';
-    return text;
+    return guidText(bytes, 0x40);
+}
+
+std::string GuidFromName(std::string_view name) {
+    // Fixed keys: every machine derives the same GUID from the same name.
+    const uint64_t halves[2] = {SipHash13(0x666e4e6573744755ull, 0x4944206e616d6531ull, name),
+                                SipHash13(0x666e4e6573744755ull, 0x4944206e616d6532ull, name)};
+    std::array<unsigned char, 16> bytes {};
+    std::memcpy(bytes.data(), halves, sizeof halves);
+    return guidText(bytes, 0x50);
 }
 
 uint64_t MillisecondsSinceBoot() {

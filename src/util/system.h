@@ -14,6 +14,8 @@ namespace fern {
 
 // A new random (version 4) GUID: "{" 8-4-4-4-12 upper-case hex digits "}".
 std::string CreateGuidText();
+// A GUID derived from the name alone: the same on every machine and every run.
+std::string GuidFromName(std::string_view name);
 
 // Milliseconds since the system started.
 uint64_t MillisecondsSinceBoot();

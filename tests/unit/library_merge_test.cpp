@@ -106,6 +106,10 @@ TEST(LibraryMergeTest, AConflictCopyGetsANewGuidAndKeepsTheRestOfItsEntry) {
     EXPECT_EQ(copy.Category(), "Work");
     EXPECT_EQ(copy.Tags(), "t1");
     EXPECT_EQ(copy.Type(), 3);
+    // Another machine merging the same conflict makes the same entry.
+    const MergeResult again = MergeLibraries(MergeBase::Of(*base, none), {*disk, none},
+                                             {*local, none}, kSuffix);
+    EXPECT_EQ((*again.table)[1].GUID(), copy.GUID());
 }
 
 TEST(LibraryMergeTest, WithoutABaseNothingIsDeletedAndDifferencesAreConflicts) {

@@ -57,6 +57,18 @@ TEST(SystemTest, GuidTextHasTheRegistryFormAndIsNew) {
     EXPECT_EQ(seen.size(), 1000u);
 }
 
+TEST(SystemTest, AGuidFromANameIsStableAndDiffersByName) {
+    const std::regex form(
+        R"(\{[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})");
+    const std::string guid = GuidFromName("entry\ntext");
+    EXPECT_TRUE(std::regex_match(guid, form)) << guid;
+    // Fixed for every run, machine and version: two programs merging the same
+    // conflict must make the same GUID.
+    EXPECT_EQ(guid, "{32AB142C-7628-591D-AB0F-C917E6469CCE}");
+    EXPECT_EQ(GuidFromName(""), GuidFromName(""));
+    EXPECT_NE(GuidFromName("entry\ntext"), GuidFromName("entry\ntexT"));
+}
+
 TEST(SystemTest, TempDirFollowsTmpdir) {
     {
         ScopedEnv env("TMPDIR", "/var/tmp/x/");
