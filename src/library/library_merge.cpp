@@ -78,6 +78,15 @@ Pick pickOne(std::optional<uint64_t> base, uint64_t present) {
     return base && *base == present ? Pick::Drop : Pick::First;
 }
 
+// What makes two conflict entries the same: the title they were kept under and
+// what they hold.
+uint64_t conflictKey(std::string_view title, const ClipEntry &entry) {
+    const std::array<uint64_t, 5> parts {KeyedHash(title), KeyedHash(entry.Category()),
+                                         KeyedHash(entry.Tags()), entry.Clip().size(),
+                                         KeyedHash(entry.Clip().Joined())};
+    return combine(parts.data(), parts.size());
+}
+
 void mergeRules(const MergeBase &base, const StringList &first, const StringList &second,
                 StringList &out) {
     const std::unordered_set<std::string> inFirst(first.begin(), first.end());
@@ -288,12 +297,22 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
         default: merged.push_back(entry); break;
         }
     }
+    // A conflict already kept (the other machine merged it and this side got the
+    // result, or a sync engine's copy of it comes later) is not kept again.
+    std::unordered_set<uint64_t> keptConflicts;
+    for (const ClipEntry &entry : merged) {
+        const size_t mark = entry.Title().rfind(" (conflict ");
+        if (mark != std::string_view::npos)
+            keptConflicts.insert(conflictKey(entry.Title().substr(0, mark), entry));
+    }
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         const ClipEntry &entry = second.table[slot];
         if (!entry.InUse())
             continue;
         const uint8_t seen = state[static_cast<size_t>(slot)];
-        if (seen == Conflict) {
+        if (seen == Conflict && keptConflicts.count(conflictKey(entry.Title(), entry))) {
+            continue;
+        } else if (seen == Conflict) {
             // The GUID follows from what the copy holds, so two machines that merge
             // the same conflict (a sync engine's copy reaches both) make one entry.
             ClipEntry copy = entry;

@@ -123,6 +123,21 @@ TEST(LibraryMergeTest, WithoutABaseNothingIsDeletedAndDifferencesAreConflicts) {
     EXPECT_EQ(result.deleted, 0);
 }
 
+TEST(LibraryMergeTest, AConflictAlreadyKeptIsNotKeptAgain) {
+    // The other machine merged the conflict, then the sync engine's copy of this
+    // side's version arrives: the library holds the copy's text already.
+    const MergeLists none;
+    const auto library = tableOf({"A=theirs", "B=1"});
+    library->Edit(2).Fill("A (conflict laptop 2026-12-16 09.30)", 0,
+                          LineList::FromList({"mine"}).View(), "", "", "{other}");
+    const auto copy = tableOf({"A=mine", "B=1"});
+    const MergeResult result
+        = MergeLibraries(MergeBase(), {*library, none}, {*copy, none}, " (conflict DEV 2026-12-16)");
+    EXPECT_EQ(itemsOf(*result.table),
+              (StringList {"A=theirs", "B=1", "A (conflict laptop 2026-12-16 09.30)=mine"}));
+    EXPECT_EQ(result.conflicts, 0);
+}
+
 TEST(LibraryMergeTest, GuidsMatchWithoutRegardToLetterCase) {
     const MergeLists none;
     auto side = [](std::string_view guid, std::string_view text) {
