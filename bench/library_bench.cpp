@@ -7,6 +7,7 @@
 #include "dialogs/entry_editor.h"
 #include "fake_desktop.h"
 #include "library/entry_table.h"
+#include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
 #include "library/library_merge.h"
@@ -22,9 +23,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 using namespace fern;
 using namespace fern::bench;
@@ -126,6 +129,63 @@ void Library_MergeChanged(benchmark::State &state) {
     state.counters["base_bytes"] = static_cast<double>(known.MemoryBytes());
 }
 
+// A whole merge as the user meets it, on the user-interface thread: the file on
+// disk has 1,000 entries changed by another machine, this program 1,000 others
+// not yet saved (AutoSave off), and Save merges, writes and takes the result in.
+void Library_SaveMergingChangesFromDisk(benchmark::State &state) {
+    const std::string original = LibraryFile(static_cast<int>(state.range(0)));
+    const std::string target = GetTempDir() + "fernnest-bench-merge.fernNest";
+    WriteConfiguration("[Options]\r\nAutoSave=0\r\nNotify=0\r\nShowNotifiers=0\r\n");
+    std::string theirs;
+    StringList guids;
+    {
+        IniStore store(original);
+        ReadCountedList(store, "Contents", guids, "");
+        const size_t step = std::max<size_t>(1, guids.size() / 1000);
+        for (size_t i = 0; i < guids.size(); i += step)
+            store.WriteString(guids[i], "Title", "changed there " + std::to_string(i));
+        theirs = store.ToBytes();
+        store.ClearChanged();
+    }
+    auto program = std::make_unique<Program>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        AtomicFile::Copy(original, target);
+        program->main.LoadLibraryFile(target);
+        AtomicFile::WriteAll(target, theirs);
+        const size_t step = std::max<size_t>(1, guids.size() / 1000);
+        for (size_t i = step / 2; i < guids.size(); i += step)
+            program->main.HandleRequest({"--set", guids[i], "--input", "changed here"});
+        state.ResumeTiming();
+        program->main.SaveLibraryFile(target);
+    }
+    std::remove(target.c_str());
+}
+
+// The user-interface thread's share of taking in a library that another machine
+// changed while nothing here was unsaved: the parse runs on a worker first (not
+// timed), then the tick swaps the table in.
+void Library_ReloadTakeIn(benchmark::State &state) {
+    const std::string original = LibraryFile(static_cast<int>(state.range(0)));
+    const std::string target = GetTempDir() + "fernnest-bench-reload.fernNest";
+    WriteConfiguration("[Options]\r\nAutoSave=1\r\nNotify=0\r\nShowNotifiers=0\r\n");
+    AtomicFile::Copy(original, target);
+    auto program = std::make_unique<Program>();
+    program->main.LoadLibraryFile(target);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AtomicFile::Copy(original, target); // a new version, as a sync engine renames it in
+        program->main.LibraryFileChanged();
+        // The worker's parse is not the user-interface thread's time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        state.ResumeTiming();
+        program->main.tmrClipTimer();
+    }
+    if (program->main.HasPendingWork())
+        state.SkipWithError("the reload was not taken in");
+    std::remove(target.c_str());
+}
+
 // Runs in a child process: resident memory along what a user does first with a
 // large library: the load, the first clipboard change with auto change and Mojo
 // expansion on, four openings of the menu with every entry submenu, a change of
@@ -186,7 +246,9 @@ int main(int argc, char **argv) {
                           {"Library_LoadOlderLayout", Library_LoadOlderLayout},
                           {"Library_Save", Library_Save},
                           {"Library_SaveUnchanged", Library_SaveUnchanged},
-                          {"Library_MergeChanged", Library_MergeChanged}});
+                          {"Library_MergeChanged", Library_MergeChanged},
+                          {"Library_SaveMergingChangesFromDisk", Library_SaveMergingChangesFromDisk},
+                          {"Library_ReloadTakeIn", Library_ReloadTakeIn}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const int64_t n : kSizes) {

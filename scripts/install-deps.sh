@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xclip xdotool trayer x11-utils x11-xserver-utils imagemagick openbox
     sway xwayland wl-clipboard foot
+    syncthing curl jq
     xauth procps fonts-dejavu-core
     breeze-icon-theme xdg-utils
 )

@@ -73,13 +73,12 @@ ScriptResult ListHistory(const HistoryRing &history) {
 }
 
 int FindEntry(const EntryTable &entries, const std::string &key) {
-    const std::string upperKey = AsciiUpperCase(key);
     int titled = -1;
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         const ClipEntry &entry = entries[slot];
         if (!entry.InUse())
             continue;
-        if (AsciiUpperCase(entry.GUID()) == upperKey)
+        if (SameText(entry.GUID(), key))
             return slot;
         if (titled < 0 && entry.Title() == key)
             titled = slot;

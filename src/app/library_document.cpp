@@ -611,9 +611,14 @@ void LibraryDocument::mergeWithDisk(const std::string &fileName, ReadFile *given
         ReadFile disk = given && attempt == 0 ? std::move(*given) : readFile(fileName);
         // This program's lists are never unsaved (their editors write them at
         // once), so the disk's lists stand for both sides.
-        MergeResult merged = MergeLibraries(m_base, {*disk.table, disk.mergeLists},
-                                            {*m_entries, disk.mergeLists}, suffix);
-        if (!saveMerged(*disk.store, merged, disk.identity))
+        // A file whose load changed what it read (the older layout, GUIDs given
+        // anew) is written whole.
+        const bool asRead = disk.result.layout == LibraryReadResult::Layout::Current
+            && disk.result.guidsReplaced == 0;
+        MergeResult merged
+            = MergeLibraries(m_base, {*disk.table, disk.mergeLists, disk.table.get()},
+                             {*m_entries, disk.mergeLists}, suffix);
+        if (!saveMerged(*disk.store, merged, disk.identity, asRead ? &disk.base : nullptr))
             continue;
         std::string what = "Library merged with changes from disk";
         if (merged.conflicts > 0)
@@ -628,11 +633,27 @@ void LibraryDocument::mergeWithDisk(const std::string &fileName, ReadFile *given
 }
 
 bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
-                                 const std::optional<FileIdentity> &expected) {
+                                 const std::optional<FileIdentity> &expected,
+                                 const MergeBase *fileBase) {
     for (const std::string &guid : merged.removed)
         store.EraseSection(guid);
     merged.lists.Write(store);
-    WriteLibrary(store, *merged.table);
+    // A store that holds the first side as read needs only the second side's
+    // entries; otherwise every entry is written.
+    std::vector<ClipEntry> written;
+    if (fileBase) {
+        LibrarySnapshot snapshot {{}, {}};
+        for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
+            if ((*merged.table)[slot].InUse())
+                snapshot.guids.emplace_back((*merged.table)[slot].GUID());
+        }
+        for (const int slot : merged.fromSecond)
+            snapshot.changed.push_back((*merged.table)[slot]);
+        WriteLibrary(store, snapshot);
+        written = std::move(snapshot.changed);
+    } else {
+        WriteLibrary(store, *merged.table);
+    }
     // Once more just before the write, and under the lock of the rename: a change
     // that came meanwhile is merged too. A store given up on is marked unchanged,
     // or its release would write it over that change.
@@ -647,7 +668,14 @@ bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
     } catch (const ReplacedMeanwhile &) {
         return false;
     }
-    m_base = MergeBase::Of(*merged.table, merged.lists);
+    if (fileBase) {
+        // The file's own hashes, with what this write changed in them.
+        m_base = *fileBase;
+        m_base.Apply(MergeBase::DeltaOf(written, merged.removed));
+        m_base.SetLists(merged.lists);
+    } else {
+        m_base = MergeBase::Of(*merged.table, merged.lists);
+    }
     swapIn(std::move(merged.table));
     m_forceWrite = false;
     markSaved(store.FileName(), store.WrittenIdentity());

@@ -153,8 +153,11 @@ private:
     void mergeWithDisk(const std::string &fileName, ReadFile *read = nullptr);
     void mergeConflictCopies();
     // Writes a merge into the store of the current file and makes it the table;
-    // false, writing nothing, when the file is no longer the one expected.
-    bool saveMerged(IniStore &store, MergeResult &merged, const std::optional<FileIdentity> &expected);
+    // false, writing nothing, when the file is no longer the one expected. Given
+    // the base of the store's file as read (the merge's first side), only the
+    // second side's entries are written and the base follows from it.
+    bool saveMerged(IniStore &store, MergeResult &merged, const std::optional<FileIdentity> &expected,
+                    const MergeBase *fileBase = nullptr);
     // Entries beyond the limit go into a library of their own beside the file.
     void keepLeftOver(const std::string &fileName, const std::vector<ClipEntry> &entries);
     void swapIn(std::unique_ptr<EntryTable> table);

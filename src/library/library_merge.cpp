@@ -193,13 +193,19 @@ MergeBase MergeBase::Of(const EntryTable &table, const MergeLists &lists) {
             base.m_entries.emplace_back(key(table[slot].GUID()), EntryHash(table[slot]));
     }
     std::sort(base.m_entries.begin(), base.m_entries.end());
-    for (const auto &[name, value] : lists.tags)
-        base.m_tags.emplace_back(key(name), linesHash(value));
-    std::sort(base.m_tags.begin(), base.m_tags.end());
-    for (const std::string &rule : lists.rules)
-        base.m_rules.push_back(KeyedHash(rule));
-    std::sort(base.m_rules.begin(), base.m_rules.end());
+    base.SetLists(lists);
     return base;
+}
+
+void MergeBase::SetLists(const MergeLists &lists) {
+    m_tags.clear();
+    m_rules.clear();
+    for (const auto &[name, value] : lists.tags)
+        m_tags.emplace_back(key(name), linesHash(value));
+    std::sort(m_tags.begin(), m_tags.end());
+    for (const std::string &rule : lists.rules)
+        m_rules.push_back(KeyedHash(rule));
+    std::sort(m_rules.begin(), m_rules.end());
 }
 
 MergeBase::Delta MergeBase::DeltaOf(const std::vector<ClipEntry> &written,
@@ -266,6 +272,18 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
     std::vector<uint8_t> state(EntryTable::kSlotCount, Unseen);
     std::vector<ClipEntry> merged;
     merged.reserve(static_cast<size_t>(first.table.CountInUse()));
+    // Positions in merged of the second side's entries.
+    std::vector<size_t> fromSecond;
+    auto keepFirst = [&](int slot) {
+        if (first.expendable)
+            merged.push_back(std::move(first.expendable->Edit(slot)));
+        else
+            merged.push_back(first.table[slot]);
+    };
+    auto keepSecond = [&](ClipEntry entry) {
+        fromSecond.push_back(merged.size());
+        merged.push_back(std::move(entry));
+    };
 
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         const ClipEntry &entry = first.table[slot];
@@ -279,7 +297,7 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
                 result.removed.emplace_back(entry.GUID());
                 ++result.deleted;
             } else {
-                merged.push_back(entry);
+                keepFirst(slot);
             }
             continue;
         }
@@ -287,14 +305,14 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
         const ClipEntry &theirs = second.table[other];
         switch (pickBoth(known, hash, MergeBase::EntryHash(theirs))) {
         case Pick::Second:
-            merged.push_back(theirs);
+            keepSecond(theirs);
             ++result.taken;
             break;
         case Pick::Both:
             state[static_cast<size_t>(other)] = Conflict;
-            merged.push_back(entry);
+            keepFirst(slot);
             break;
-        default: merged.push_back(entry); break;
+        default: keepFirst(slot); break;
         }
     }
     // A conflict already kept (the other machine merged it and this side got the
@@ -321,13 +339,13 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
                                       + '\n' + std::string(entry.Category()) + '\n'
                                       + std::string(entry.Tags()) + '\n'
                                       + std::string(entry.Clip().Joined())));
-            merged.push_back(std::move(copy));
+            keepSecond(std::move(copy));
             ++result.conflicts;
         } else if (seen == Unseen) {
             if (pickOne(base.Entry(entry.GUID()), MergeBase::EntryHash(entry)) == Pick::Drop) {
                 ++result.deleted;
             } else {
-                merged.push_back(entry);
+                keepSecond(entry);
                 ++result.taken;
             }
         }
@@ -337,6 +355,10 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
     const size_t fits = std::min<size_t>(merged.size(), EntryTable::kSlotCount);
     for (size_t i = 0; i < fits; ++i)
         result.table->Edit(static_cast<int>(i)) = std::move(merged[i]);
+    for (const size_t position : fromSecond) {
+        if (position < fits)
+            result.fromSecond.push_back(static_cast<int>(position));
+    }
     result.overflow.assign(std::make_move_iterator(merged.begin() + static_cast<ptrdiff_t>(fits)),
                            std::make_move_iterator(merged.end()));
 

@@ -48,6 +48,8 @@ public:
     };
     static Delta DeltaOf(const std::vector<ClipEntry> &written, const StringList &removedGuids);
     void Apply(Delta delta);
+    // The lists' part, from lists as written.
+    void SetLists(const MergeLists &lists);
 
     std::optional<uint64_t> Entry(std::string_view guid) const;
     std::optional<uint64_t> Tag(std::string_view name) const;
@@ -65,10 +67,13 @@ private:
     std::vector<uint64_t> m_rules;                        // sorted
 };
 
-// One side of a merge: a table and its lists.
+// One side of a merge: a table and its lists. A first side whose table is not
+// needed afterwards (a file just read) may give it up: its entries are moved
+// into the result instead of copied.
 struct MergeSide {
     const EntryTable &table;
     const MergeLists &lists;
+    EntryTable *expendable = nullptr; // &table, or nothing
 };
 
 struct MergeResult {
@@ -78,6 +83,9 @@ struct MergeResult {
     std::vector<ClipEntry> overflow;
     // GUIDs of the first side's entries that the merged table no longer holds.
     StringList removed;
+    // Slots of the merged table that hold the second side's entries (taken,
+    // added or kept as conflicts): what a file holding the first side lacks.
+    std::vector<int> fromSecond;
     // What the second side brought: entries taken (new or changed), entries
     // kept twice, entries it deleted.
     int taken = 0;
