@@ -9,11 +9,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QThread>
-
-#include <algorithm>
 
 namespace fern {
 namespace {
@@ -46,20 +43,12 @@ int QtDesktop::AskQuestion(const std::string &message) {
 
 int QtDesktop::AskChoice(const std::string &title, const std::string &message,
                          const std::vector<std::string> &buttons) {
-    QMessageBox box(QMessageBox::Question, fromUtf8(title), DisplayText(message),
-                    QMessageBox::NoButton, ModalParent());
-    std::vector<QAbstractButton *> pressed;
+    QStringList texts;
     for (const std::string &text : buttons)
-        pressed.push_back(box.addButton(fromUtf8(text), QMessageBox::AcceptRole));
-    if (!pressed.empty())
-        box.setDefaultButton(static_cast<QPushButton *>(pressed.front()));
-    // Escape and the close box answer nothing: a hidden cancel button takes them.
-    QPushButton *none = box.addButton(QMessageBox::Cancel);
-    none->hide();
-    box.setEscapeButton(none);
+        texts.push_back(fromUtf8(text));
+    ChoiceBox box(fromUtf8(title), DisplayText(message), texts, ModalParent());
     box.exec();
-    const auto it = std::find(pressed.begin(), pressed.end(), box.clickedButton());
-    return it == pressed.end() ? -1 : static_cast<int>(it - pressed.begin());
+    return box.Chosen();
 }
 
 void QtDesktop::ShowWarning(const std::string &title, const std::string &message) {

@@ -130,6 +130,15 @@ void ForEachWindow(const std::function<void(const QString &name, QWidget &window
         present(look, "question", dialog);
     }
     {
+        ChoiceBox dialog("fernNest",
+                         "clips.fernNest\nAnother program changed the library on disk. fernNest "
+                         "has changes of its own that are not saved yet.\nReload it from disk "
+                         "(fernNest's unsaved changes are dropped), keep fernNest's library (the "
+                         "version on disk is kept beside it), or merge both by entry?",
+                         {"&Reload", "&Keep Mine", "&Merge"});
+        present(look, "changed-on-disk", dialog);
+    }
+    {
         TfrmDLGWarning dialog("fernNest", "clips.fernNest\nThat file doesn't exist!");
         present(look, "warning", dialog);
     }

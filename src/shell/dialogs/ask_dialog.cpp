@@ -70,6 +70,24 @@ void TfrmAsk::reject() {
     done(mrCancel);
 }
 
+ChoiceBox::ChoiceBox(const QString &title, const QString &message, const QStringList &buttons,
+                     QWidget *parent)
+    : QMessageBox(QMessageBox::Question, title, message, QMessageBox::NoButton, parent) {
+    setObjectName("frmChoice");
+    for (const QString &text : buttons)
+        m_buttons.push_back(addButton(text, QMessageBox::AcceptRole));
+    if (!m_buttons.isEmpty())
+        setDefaultButton(static_cast<QPushButton *>(m_buttons.front()));
+    // A hidden cancel button takes Escape and the close box.
+    QPushButton *none = addButton(QMessageBox::Cancel);
+    none->hide();
+    setEscapeButton(none);
+}
+
+int ChoiceBox::Chosen() const {
+    return static_cast<int>(m_buttons.indexOf(clickedButton()));
+}
+
 int AskQuestion(const QString &message) {
     TfrmAsk dialog(message, ModalParent());
     return dialog.exec();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
 
 class QTextEdit;
 
@@ -22,5 +24,19 @@ protected:
 
 // Shows the question modally and returns its result unchanged.
 int AskQuestion(const QString &message);
+
+// A question with buttons of its own, the first the default; Escape and the
+// close box answer none of them.
+class ChoiceBox : public QMessageBox {
+    Q_OBJECT
+public:
+    ChoiceBox(const QString &title, const QString &message, const QStringList &buttons,
+              QWidget *parent = nullptr);
+    // The index of the button pressed, or -1.
+    int Chosen() const;
+
+private:
+    QList<QAbstractButton *> m_buttons;
+};
 
 } // namespace fern
