@@ -83,6 +83,9 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
     const LibraryReadResult result = read.result;
     // The engines' first use then needs no second read of a large file.
     m_lists.Remember(*read.store);
+    // Reading the same library again keeps what its versions were.
+    if (fileName == m_savedFile)
+        read.base.Follow(m_base);
     m_base = std::move(read.base);
 
     // From here to the swap nothing waits for the user, so a tick or a handover
@@ -148,7 +151,7 @@ void LibraryDocument::SaveLibraryFile(const std::string &name) {
             return;
         }
         m_lists.Remember(store);
-        m_base = MergeBase::Of(*m_entries, MergeLists::Read(store));
+        followBase(MergeBase::Of(*m_entries, MergeLists::Read(store)));
         m_deletedGuids.clear();
         m_forceWrite = false;
         markSaved(fileName, store.WrittenIdentity());
@@ -322,7 +325,7 @@ void LibraryDocument::ChangeLibrary(FunctionRef<void(IniStore &)> step) {
     m_lists.Remember(store);
     if (asSaved) {
         m_savedIdentity = store.WrittenIdentity();
-        m_base = MergeBase::Of(*m_entries, MergeLists::Read(store));
+        followBase(MergeBase::Of(*m_entries, MergeLists::Read(store)));
     }
 }
 
@@ -491,6 +494,11 @@ LibraryDocument::ReadFile LibraryDocument::readFile(const std::string &fileName)
     }
 }
 
+void LibraryDocument::followBase(MergeBase next) {
+    next.Follow(m_base);
+    m_base = std::move(next);
+}
+
 void LibraryDocument::swapIn(std::unique_ptr<EntryTable> table) {
     m_entries = std::move(table);
     ++m_tableSwaps;
@@ -591,7 +599,7 @@ void LibraryDocument::CollectReload() {
     }
     // No unsaved change: the file's version simply replaces the table.
     m_lists.Remember(*read.store);
-    m_base = std::move(read.base);
+    followBase(std::move(read.base));
     swapIn(std::move(read.table));
     m_forceWrite = read.result.layout == LibraryReadResult::Layout::Older
         || read.result.guidsReplaced > 0;
@@ -670,11 +678,12 @@ bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
     }
     if (fileBase) {
         // The file's own hashes, with what this write changed in them.
-        m_base = *fileBase;
-        m_base.Apply(MergeBase::DeltaOf(written, merged.removed));
-        m_base.SetLists(merged.lists);
+        MergeBase next = *fileBase;
+        next.Apply(MergeBase::DeltaOf(written, merged.removed));
+        next.SetLists(merged.lists);
+        followBase(std::move(next));
     } else {
-        m_base = MergeBase::Of(*merged.table, merged.lists);
+        followBase(MergeBase::Of(*merged.table, merged.lists));
     }
     swapIn(std::move(merged.table));
     m_forceWrite = false;

@@ -161,6 +161,9 @@ private:
     // Entries beyond the limit go into a library of their own beside the file.
     void keepLeftOver(const std::string &fileName, const std::vector<ClipEntry> &entries);
     void swapIn(std::unique_ptr<EntryTable> table);
+    // The base of the library's version now, keeping what the last one knew of
+    // versions since replaced.
+    void followBase(MergeBase next);
 
     // A save under way on its own thread.
     struct PendingSave {

@@ -65,16 +65,36 @@ private:
 // first's, Both keeps the second's as a conflict copy too.
 enum class Pick { First, Second, Both, Drop };
 
-Pick pickBoth(std::optional<uint64_t> base, uint64_t first, uint64_t second) {
-    if (first == second || base == second)
+Pick pickBoth(const MergeBase &base, std::string_view guid, uint64_t first, uint64_t second) {
+    if (first == second)
         return Pick::First;
-    if (base == first)
-        return Pick::Second;
-    return Pick::Both;
+    // A version seen replaced is older than the other side's, whatever the base.
+    const bool firstOld = base.Superseded(guid, first);
+    if (firstOld != base.Superseded(guid, second))
+        return firstOld ? Pick::Second : Pick::First;
+    const std::optional<uint64_t> known = base.Entry(guid);
+    if (known == second)
+        return Pick::First;
+    return known == first ? Pick::Second : Pick::Both;
 }
 
-// Present on one side only: deleted on the other when the base knows it.
-Pick pickOne(std::optional<uint64_t> base, uint64_t present) {
+// Present on one side only: deleted on the other when the base knows it as it
+// is, or knows it as a version since replaced or deleted here.
+Pick pickOne(const MergeBase &base, std::string_view guid, uint64_t present) {
+    const std::optional<uint64_t> known = base.Entry(guid);
+    return (known && *known == present) || base.Superseded(guid, present) ? Pick::Drop
+                                                                            : Pick::First;
+}
+
+constexpr size_t kSupersededLimit = 100000;
+
+// Tags by name, against the base's hash alone.
+Pick pickTagBoth(std::optional<uint64_t> base, uint64_t first, uint64_t second) {
+    if (first == second || base == second)
+        return Pick::First;
+    return base == first ? Pick::Second : Pick::Both;
+}
+Pick pickTag(std::optional<uint64_t> base, uint64_t present) {
     return base && *base == present ? Pick::Drop : Pick::First;
 }
 
@@ -117,13 +137,13 @@ void mergeTags(const MergeBase &base, const MergeLists &first, const MergeLists 
         const uint64_t hash = linesHash(value);
         const int other = findSecond(name);
         if (other < 0) {
-            if (pickOne(base.Tag(name), hash) != Pick::Drop)
+            if (pickTag(base.Tag(name), hash) != Pick::Drop)
                 out.tags.emplace_back(name, value);
             continue;
         }
         matched[static_cast<size_t>(other)] = true;
         const auto &[otherName, otherValue] = second.tags[static_cast<size_t>(other)];
-        switch (pickBoth(base.Tag(name), hash, linesHash(otherValue))) {
+        switch (pickTagBoth(base.Tag(name), hash, linesHash(otherValue))) {
         case Pick::Second: out.tags.emplace_back(name, otherValue); break;
         case Pick::Both:
             out.tags.emplace_back(name, value);
@@ -134,7 +154,7 @@ void mergeTags(const MergeBase &base, const MergeLists &first, const MergeLists 
     }
     for (size_t i = 0; i < second.tags.size(); ++i) {
         const auto &[name, value] = second.tags[i];
-        if (!matched[i] && pickOne(base.Tag(name), linesHash(value)) != Pick::Drop)
+        if (!matched[i] && pickTag(base.Tag(name), linesHash(value)) != Pick::Drop)
             out.tags.emplace_back(name, value);
     }
     for (auto &tag : later)
@@ -230,6 +250,12 @@ void MergeBase::Apply(Delta delta) {
             || std::binary_search(delta.entries.begin(), delta.entries.end(), std::pair(k, uint64_t(0)),
                                   [](const auto &a, const auto &b) { return a.first < b.first; });
     };
+    std::vector<std::pair<uint64_t, uint64_t>> replaced;
+    for (const auto &item : m_entries) {
+        if (gone(item.first))
+            replaced.push_back(item);
+    }
+    supersede(std::move(replaced));
     std::erase_if(m_entries, [&](const auto &item) { return gone(item.first); });
     std::vector<std::pair<uint64_t, uint64_t>> merged;
     merged.reserve(m_entries.size() + delta.entries.size());
@@ -250,6 +276,41 @@ std::optional<uint64_t> MergeBase::Entry(std::string_view guid) const {
     return find(m_entries, key(guid));
 }
 
+bool MergeBase::Superseded(std::string_view guid, uint64_t entryHash) const {
+    return std::binary_search(m_superseded.begin(), m_superseded.end(),
+                              std::pair(key(guid), entryHash));
+}
+
+void MergeBase::supersede(std::vector<std::pair<uint64_t, uint64_t>> versions) {
+    if (versions.empty())
+        return;
+    std::sort(versions.begin(), versions.end());
+    if (m_superseded.size() + versions.size() > kSupersededLimit)
+        m_superseded.clear();
+    std::vector<std::pair<uint64_t, uint64_t>> merged;
+    merged.reserve(m_superseded.size() + versions.size());
+    std::set_union(m_superseded.begin(), m_superseded.end(), versions.begin(), versions.end(),
+                   std::back_inserter(merged));
+    m_superseded = std::move(merged);
+}
+
+void MergeBase::Follow(const MergeBase &older) {
+    // Both lists are sorted by key: one pass finds what this base no longer holds
+    // as the older one had it.
+    std::vector<std::pair<uint64_t, uint64_t>> replaced;
+    auto now = m_entries.begin();
+    for (const auto &item : older.m_entries) {
+        while (now != m_entries.end() && now->first < item.first)
+            ++now;
+        if (now == m_entries.end() || now->first != item.first || now->second != item.second)
+            replaced.push_back(item);
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> kept = older.m_superseded;
+    m_superseded.swap(kept);
+    supersede(std::move(kept));
+    supersede(std::move(replaced));
+}
+
 std::optional<uint64_t> MergeBase::Tag(std::string_view name) const {
     return find(m_tags, key(name));
 }
@@ -260,6 +321,7 @@ bool MergeBase::HoldsRule(std::string_view rule) const {
 
 size_t MergeBase::MemoryBytes() const {
     return sizeof *this + m_entries.capacity() * sizeof m_entries[0]
+        + m_superseded.capacity() * sizeof m_superseded[0]
         + m_tags.capacity() * sizeof m_tags[0] + m_rules.capacity() * sizeof m_rules[0];
 }
 
@@ -290,10 +352,9 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
         if (!entry.InUse())
             continue;
         const uint64_t hash = MergeBase::EntryHash(entry);
-        const std::optional<uint64_t> known = base.Entry(entry.GUID());
         const int other = inSecond.Find(entry.GUID());
         if (other < 0) {
-            if (pickOne(known, hash) == Pick::Drop) {
+            if (pickOne(base, entry.GUID(), hash) == Pick::Drop) {
                 result.removed.emplace_back(entry.GUID());
                 ++result.deleted;
             } else {
@@ -303,7 +364,7 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
         }
         state[static_cast<size_t>(other)] = Matched;
         const ClipEntry &theirs = second.table[other];
-        switch (pickBoth(known, hash, MergeBase::EntryHash(theirs))) {
+        switch (pickBoth(base, entry.GUID(), hash, MergeBase::EntryHash(theirs))) {
         case Pick::Second:
             keepSecond(theirs);
             ++result.taken;
@@ -342,7 +403,7 @@ MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const 
             keepSecond(std::move(copy));
             ++result.conflicts;
         } else if (seen == Unseen) {
-            if (pickOne(base.Entry(entry.GUID()), MergeBase::EntryHash(entry)) == Pick::Drop) {
+            if (pickOne(base, entry.GUID(), MergeBase::EntryHash(entry)) == Pick::Drop) {
                 ++result.deleted;
             } else {
                 keepSecond(entry);

@@ -52,6 +52,13 @@ public:
     void SetLists(const MergeLists &lists);
 
     std::optional<uint64_t> Entry(std::string_view guid) const;
+    // Whether this version of the entry is one this program saw replaced or
+    // deleted: older than what it holds, so never a conflict of its own (a sync
+    // engine's conflict copy may be a version from before the last edits).
+    bool Superseded(std::string_view guid, uint64_t entryHash) const;
+    // Takes over the versions the older base knew, with those of its entries
+    // that this one replaced or no longer holds: for a base that follows it.
+    void Follow(const MergeBase &older);
     std::optional<uint64_t> Tag(std::string_view name) const;
     bool HoldsRule(std::string_view rule) const;
     bool Empty() const { return m_entries.empty() && m_tags.empty() && m_rules.empty(); }
@@ -65,6 +72,10 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> m_entries; // sorted by GUID key
     std::vector<std::pair<uint64_t, uint64_t>> m_tags;    // sorted by name key
     std::vector<uint64_t> m_rules;                        // sorted
+    // GUID key and hash of versions seen replaced, sorted; bounded (a base that
+    // forgets them only keeps more conflicts, never loses anything).
+    std::vector<std::pair<uint64_t, uint64_t>> m_superseded;
+    void supersede(std::vector<std::pair<uint64_t, uint64_t>> versions);
 };
 
 // One side of a merge: a table and its lists. A first side whose table is not
@@ -102,8 +113,9 @@ struct MergeResult {
 // - deleted on one side and unchanged on the other: deleted; changed on the
 //   other: kept;
 // - new on either side: added.
-// With no base (a conflict copy merged in) every difference is a conflict and
-// nothing is deleted. Tags merge the same way by name, rules as a set.
+// A version the base knows as replaced or deleted gives way to the other side's.
+// With no base entry (a conflict copy merged in) every other difference is a
+// conflict and nothing is deleted. Tags merge the same way by name, rules as a set.
 MergeResult MergeLibraries(const MergeBase &base, const MergeSide &first, const MergeSide &second,
                            std::string_view conflictSuffix);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace fern {
@@ -121,6 +122,36 @@ TEST(LibraryMergeTest, WithoutABaseNothingIsDeletedAndDifferencesAreConflicts) {
     EXPECT_EQ(itemsOf(*result.table),
               (StringList {"A=1", "B=1", "C=1", "C (conflict laptop 2026-12-16 09.30)=2", "D=1"}));
     EXPECT_EQ(result.deleted, 0);
+}
+
+TEST(LibraryMergeTest, VersionsSeenReplacedGiveWay) {
+    // This program loaded A=1, B=1, C=1, then saved A=2 and deleted C. A sync
+    // engine's conflict copy from before that arrives.
+    const MergeLists none;
+    MergeBase base = MergeBase::Of(*tableOf({"A=1", "B=1", "C=1"}), none);
+    const auto written = tableOf({"A=2"});
+    base.Apply(MergeBase::DeltaOf({(*written)[0]}, {"C"}));
+    const auto library = tableOf({"A=2", "B=1"});
+    const auto stale = tableOf({"A=1", "B=1", "C=1", "D=1"});
+    for (const bool asDisk : {false, true}) {
+        SCOPED_TRACE(asDisk ? "the stale version on disk" : "the stale version as a copy");
+        const MergeResult result = asDisk
+            ? MergeLibraries(base, {*stale, none}, {*library, none}, kSuffix)
+            : MergeLibraries(base, {*library, none}, {*stale, none}, kSuffix);
+        StringList items = itemsOf(*result.table);
+        std::sort(items.begin(), items.end());
+        // A keeps its edit, C stays deleted, D is new: no conflict at all.
+        EXPECT_EQ(items, (StringList {"A=2", "B=1", "D=1"}));
+        EXPECT_EQ(result.conflicts, 0);
+    }
+    // The knowledge follows a base that replaces this one (a reload, a merge).
+    MergeBase next = MergeBase::Of(*tableOf({"A=3", "B=1"}), none);
+    next.Follow(base);
+    const auto older = tableOf({"A=2"});
+    const auto oldest = tableOf({"A=1"});
+    EXPECT_TRUE(next.Superseded("A", MergeBase::EntryHash((*older)[0])));
+    EXPECT_TRUE(next.Superseded("A", MergeBase::EntryHash((*oldest)[0])));
+    EXPECT_FALSE(next.Superseded("B", MergeBase::EntryHash((*tableOf({"B=1"}))[0])));
 }
 
 TEST(LibraryMergeTest, AConflictAlreadyKeptIsNotKeptAgain) {
