@@ -750,7 +750,7 @@ void LibraryDocument::mergeConflictCopies() {
         IniStore store(fileName);
         const MergeLists lists = MergeLists::Read(store);
         MergeResult merged
-            = MergeLibraries(MergeBase(), {*m_entries, lists}, {*theirs.table, theirs.mergeLists},
+            = MergeLibraries(m_base.History(), {*m_entries, lists}, {*theirs.table, theirs.mergeLists},
                              ConflictSuffix(copy.host, copy.date));
         if (!saveMerged(store, merged, m_savedIdentity)) {
             m_diskCheckDue = true; // the library changed meanwhile: that first

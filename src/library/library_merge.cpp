@@ -311,6 +311,12 @@ void MergeBase::Follow(const MergeBase &older) {
     supersede(std::move(replaced));
 }
 
+MergeBase MergeBase::History() const {
+    MergeBase history;
+    history.m_superseded = m_superseded;
+    return history;
+}
+
 std::optional<uint64_t> MergeBase::Tag(std::string_view name) const {
     return find(m_tags, key(name));
 }

@@ -59,6 +59,9 @@ public:
     // Takes over the versions the older base knew, with those of its entries
     // that this one replaced or no longer holds: for a base that follows it.
     void Follow(const MergeBase &older);
+    // Only the versions seen replaced: the base of a merge with a conflict copy,
+    // which may be older than the last read (its missing entries are not deletions).
+    MergeBase History() const;
     std::optional<uint64_t> Tag(std::string_view name) const;
     bool HoldsRule(std::string_view rule) const;
     bool Empty() const { return m_entries.empty() && m_tags.empty() && m_rules.empty(); }

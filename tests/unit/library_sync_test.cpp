@@ -222,6 +222,16 @@ TEST_F(LibrarySyncTest, ConflictCopiesAreMergedAndMovedToTheTrash) {
         << note;
     EXPECT_TRUE(ballooned("Merged the Syncthing conflict copy"));
 
+    // A copy from before this program's own edit is no conflict: the edit stays.
+    main.HandleRequest({"--set", "Eta", "--input", "e2"});
+    settle();
+    const std::string older = home.file("lib.sync-conflict-20261216-100000-ABCDEFG.fernNest");
+    WriteWholeFile(older, libraryOf({"{E}|Eta|e"}));
+    noticed();
+    EXPECT_EQ(titles().size(), 5u);
+    EXPECT_EQ(entry("Eta"), "e2");
+    EXPECT_FALSE(std::filesystem::exists(older));
+
     // A damaged copy is named in a warning once and left where it is.
     const std::string damaged = home.file("lib (conflicted copy 2026-12-16 101010).fernNest");
     WriteWholeFile(damaged, std::string("\xFF\xFE[\0C\0", 6));
