@@ -295,14 +295,16 @@ void MergeBase::supersede(std::vector<std::pair<uint64_t, uint64_t>> versions) {
 }
 
 void MergeBase::Follow(const MergeBase &older) {
-    // Both lists are sorted by key: one pass finds what this base no longer holds
-    // as the older one had it.
+    // Both lists are sorted by key: one pass finds the entries this base holds in
+    // another version. One it lacks is not taken as deleted: the file read may be
+    // older than the last write (a sync engine's winner), and a conflict copy
+    // still holding the entry must bring it back.
     std::vector<std::pair<uint64_t, uint64_t>> replaced;
     auto now = m_entries.begin();
     for (const auto &item : older.m_entries) {
         while (now != m_entries.end() && now->first < item.first)
             ++now;
-        if (now == m_entries.end() || now->first != item.first || now->second != item.second)
+        if (now != m_entries.end() && now->first == item.first && now->second != item.second)
             replaced.push_back(item);
     }
     std::vector<std::pair<uint64_t, uint64_t>> kept = older.m_superseded;

@@ -57,7 +57,7 @@ public:
     // engine's conflict copy may be a version from before the last edits).
     bool Superseded(std::string_view guid, uint64_t entryHash) const;
     // Takes over the versions the older base knew, with those of its entries
-    // that this one replaced or no longer holds: for a base that follows it.
+    // that this one holds in another version: for a base that follows it.
     void Follow(const MergeBase &older);
     // Only the versions seen replaced: the base of a merge with a conflict copy,
     // which may be older than the last read (its missing entries are not deletions).

@@ -152,6 +152,15 @@ TEST(LibraryMergeTest, VersionsSeenReplacedGiveWay) {
     EXPECT_TRUE(next.Superseded("A", MergeBase::EntryHash((*older)[0])));
     EXPECT_TRUE(next.Superseded("A", MergeBase::EntryHash((*oldest)[0])));
     EXPECT_FALSE(next.Superseded("B", MergeBase::EntryHash((*tableOf({"B=1"}))[0])));
+    // An entry a newer base lacks is not known as deleted: the file read may be
+    // older, and a conflict copy that holds it brings it back.
+    MergeBase without = MergeBase::Of(*tableOf({"A=3"}), none);
+    without.Follow(next);
+    const auto withB = tableOf({"A=3", "B=1"});
+    const auto withoutB = tableOf({"A=3"});
+    const MergeResult back
+        = MergeLibraries(without.History(), {*withoutB, none}, {*withB, none}, kSuffix);
+    EXPECT_EQ(itemsOf(*back.table), (StringList {"A=3", "B=1"}));
 }
 
 TEST(LibraryMergeTest, AConflictAlreadyKeptIsNotKeptAgain) {
