@@ -99,3 +99,17 @@ menus_open() {
     if [ "$1" -eq 0 ]; then [ "$open" -eq 0 ]; else [ "$open" -ge "$1" ]; fi
 }
 menu_is_open() { menus_open 1; }
+
+# Two machines of one script (its function machine switches to one) run a
+# command at the same moment, each with a line on standard input; "@side@" in
+# the line and the arguments stands for the machine's letter, A or B. Fails
+# when either did not take it.
+at_once() {
+    local line=$1 first; shift
+    machine a
+    echo "${line//@side@/A}" | "$program" "${@//@side@/A}" >/dev/null &
+    first=$!
+    machine b
+    echo "${line//@side@/B}" | "$program" "${@//@side@/B}" >/dev/null &
+    wait "$first" && wait $!
+}

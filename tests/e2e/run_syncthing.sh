@@ -138,12 +138,7 @@ say "added $adds entries on each side in $(awk "BEGIN { printf \"%.1f\", $added 
 
 # Ten entries edited on both sides at the same moment.
 for k in $(seq 1 10); do
-    machine a
-    echo "edited on a" | "$program" --set "Edit $k" >/dev/null &
-    edit_a=$!
-    machine b
-    echo "edited on b" | "$program" --set "Edit $k" >/dev/null &
-    wait "$edit_a" $! || fail "Edit $k was not taken on both sides"
+    at_once "edited on @side@" --set "Edit $k" || fail "Edit $k was not taken on both sides"
 done
 
 # In sync: both engines idle with nothing to pull and the other complete, no
@@ -192,7 +187,7 @@ done
 [ "$missing" -eq 0 ] && pass "all $((2 * adds)) added entries are in both libraries" \
     || fail "$missing added entries are missing"
 conflicts=$(grep -c '^Edit [0-9]* (conflict ' "$work/titles")
-edits=$(grep -c '^ClipLine0=edited on [ab]' "$library")
+edits=$(grep -c '^ClipLine0=edited on [AB]' "$library")
 if ! grep -qF 'ClipLine0=before the edits' "$library" && [ "$edits" -eq $((10 + conflicts)) ]; then
     pass "no edit lost: $conflicts of the ten edits kept as two entries, the rest as the later edit"
 else

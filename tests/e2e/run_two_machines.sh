@@ -42,33 +42,18 @@ for side in a b; do
     wait_for 300 answers || fail "the program of machine $side did not answer"
 done
 
-# Each side's entry reaches the file before the other side adds: the two
-# programs take turns, as two machines behind a sync engine do.
 rounds=10
 for ((i = 1; i <= rounds; i++)); do
-    machine a
-    echo "text a $i" | "$program" --add "From A $i" >/dev/null &
-    from_a=$!
-    machine b
-    echo "text b $i" | "$program" --add "From B $i" >/dev/null &
-    from_b=$!
-    wait "$from_a" || fail "machine a did not take entry $i"
-    wait "$from_b" || fail "machine b did not take entry $i"
+    at_once "text @side@ $i" --add "From @side@ $i" || fail "entry $i was not taken on both sides"
 done
 # One entry edited on both machines at once, another deleted on one.
-machine a
-echo "edited on a" | "$program" --set "Edited on both" >/dev/null &
-edit_a=$!
+at_once "edited on @side@" --set "Edited on both" || fail "the edit was not taken on both sides"
 machine b
-echo "edited on b" | "$program" --set "Edited on both" >/dev/null &
-edit_b=$!
-wait "$edit_a" || fail "machine a did not take the edit"
-wait "$edit_b" || fail "machine b did not take the edit"
 "$program" --delete "Deleted on B" >/dev/null || fail "machine b did not delete"
 
 # The edit made last wins where one machine had seen the other's; where both
 # edited the same version, both are kept, one titled as a conflict.
-edits() { grep -c '^ClipLine0=edited on [ab]' "$library"; }
+edits() { grep -c '^ClipLine0=edited on [AB]' "$library"; }
 conflicts() { grep -c '^Title=Edited on both (conflict ' "$library"; }
 settled() {
     ! grep -qF 'Title=Deleted on B' "$library" && [ "$(edits)" -ge 1 ] \
