@@ -185,7 +185,8 @@ ScriptResult ScriptCommands::Run(const CommandRequest &request) {
     }
 }
 
-ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &parameters) {
+ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &parameters,
+                                                      FunctionRef<void()> ready) {
     using Verb = CommandRequest::Verb;
     const ParsedCommandLine parsed = ParseCommandLine(parameters, true);
     if (!parsed.request)
@@ -196,6 +197,7 @@ ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &paramete
     if (const auto problem = request.InputProblem())
         return {ScriptResult::Failed(kExitUsage, *problem)};
     try {
+        ready();
         return {Run(request), request.json};
     } catch (const std::exception &error) {
         return {ScriptResult::Failed(kExitMissing, error.what())};

@@ -6,6 +6,7 @@
 // commands also work on the last library when it is not running.
 
 #include "app/command_line.h"
+#include "util/function_ref.h"
 
 #include <string>
 #include <vector>
@@ -94,7 +95,9 @@ public:
         bool json = false;
         CommandRequest::Verb deferred = CommandRequest::Verb::Start;
     };
-    Outcome HandleRequest(const StringList &parameters);
+    // Before a request that needs the library runs, ready() is called (the
+    // start-up load is taken in).
+    Outcome HandleRequest(const StringList &parameters, FunctionRef<void()> ready = [] { });
 
 private:
     ScriptResult addEntry(const CommandRequest &request);

@@ -57,20 +57,29 @@ LibraryDocument::~LibraryDocument() {
         m_pending->done.wait();
 }
 
+namespace {
+
+bool Report(Prompts &prompts, std::string *problem, const std::string &text) {
+    if (problem)
+        *problem = text;
+    else
+        prompts.ShowWarning(kProductName, text);
+    return false;
+}
+
+std::string MissingFileProblem(const std::string &fileName) {
+    return ExtractFileName(fileName) + "\n\rThat file doesn't exist!";
+}
+
+} // namespace
+
 bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *problem) {
     finishPendingSave();
-    auto report = [&](const std::string &text) {
-        if (problem)
-            *problem = text;
-        else
-            m_prompts.ShowWarning(kProductName, text);
-        return false;
-    };
     // Relative names would break once the current folder moves (file inclusion
     // sets it to the library's folder), so library names are kept as full paths.
     const std::string fileName = FullPath(name);
     if (!FileExists(fileName))
-        return report(ExtractFileName(fileName) + "\n\rThat file doesn't exist!");
+        return Report(m_prompts, problem, MissingFileProblem(fileName));
     // The file is read into a table of its own before anything changes: a file
     // that cannot be read leaves the current library loaded and current, so no
     // later save can overwrite it with nothing.
@@ -78,8 +87,45 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
     try {
         read = readFile(fileName);
     } catch (const IoError &error) {
-        return report(error.what());
+        return Report(m_prompts, problem, error.what());
     }
+    takeInLoad(fileName, read, false);
+    return true;
+}
+
+void LibraryDocument::StartLoad(const std::string &name) {
+    finishPendingSave();
+    const std::string fileName = FullPath(name);
+    m_load.emplace();
+    m_load->fileName = fileName;
+    if (FileExists(fileName))
+        m_load->done = std::async(std::launch::async, [fileName] { return readFile(fileName); });
+}
+
+bool LibraryDocument::LoadReady() const {
+    return m_load
+        && (!m_load->done.valid()
+            || m_load->done.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+bool LibraryDocument::FinishLoad(std::string *problem) {
+    if (!m_load)
+        return false;
+    PendingReload pending = std::move(*m_load);
+    m_load.reset();
+    if (!pending.done.valid())
+        return Report(m_prompts, problem, MissingFileProblem(pending.fileName));
+    ReadFile read;
+    try {
+        read = pending.done.get();
+    } catch (const IoError &error) {
+        return Report(m_prompts, problem, error.what());
+    }
+    takeInLoad(pending.fileName, read, true);
+    return true;
+}
+
+void LibraryDocument::takeInLoad(const std::string &fileName, ReadFile &read, bool post) {
     const LibraryReadResult result = read.result;
     // The engines' first use then needs no second read of a large file.
     m_lists.Remember(*read.store);
@@ -100,15 +146,16 @@ bool LibraryDocument::LoadLibraryFile(const std::string &name, std::string *prob
 
     addRecentFile();
     if (result.leftOut > 0) {
-        m_prompts.ShowWarning(kProductName,
-                              ExtractFileName(fileName) + "\n\rThe library lists "
-                                  + FormatThousands(static_cast<int32_t>(
-                                      std::min<int64_t>(result.leftOut, INT32_MAX)))
-                                  + " more entries than the 100,000 it can hold; only the first "
-                                    "100,000 were loaded, and saving keeps only those.");
+        const std::string warning = ExtractFileName(fileName) + "\n\rThe library lists "
+            + FormatThousands(static_cast<int32_t>(std::min<int64_t>(result.leftOut, INT32_MAX)))
+            + " more entries than the 100,000 it can hold; only the first 100,000 were loaded, "
+              "and saving keeps only those.";
+        if (post)
+            m_prompts.PostWarning("load", kProductName, warning);
+        else
+            m_prompts.ShowWarning(kProductName, warning);
     }
     m_notifier.ShowNotifier(kProductName, ExtractFileName(fileName) + "\nFile Loaded!");
-    return true;
 }
 
 void LibraryDocument::SaveLibraryFile(const std::string &name) {

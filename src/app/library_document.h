@@ -57,6 +57,19 @@ public:
     // unreadable or foreign file is reported and changes nothing; false then.
     // Given a place for it, the report goes there instead of to the user.
     bool LoadLibraryFile(const std::string &fileName, std::string *problem = nullptr);
+    // The same on a thread of its own: the table stays as it is until
+    // FinishLoad takes the file in. Nothing else of the document is to be used
+    // while the load is under way.
+    void StartLoad(const std::string &fileName);
+    bool LoadUnderWay() const { return m_load.has_value(); }
+    // The file being loaded, or the empty name.
+    const std::string &LoadingFileName() const { return m_load ? m_load->fileName : m_noName; }
+    // Whether FinishLoad would not wait.
+    bool LoadReady() const;
+    // Waits for the load started and takes it in; false when it failed (reported,
+    // or put in problem), which changes nothing. Warnings of a load taken in are
+    // posted, as this runs in ticks.
+    bool FinishLoad(std::string *problem = nullptr);
     // Writes the table into the file and makes it current. Raises IoError.
     void SaveLibraryFile(const std::string &fileName);
     // Empties the table and names the current file (the empty name for none).
@@ -140,10 +153,13 @@ private:
         std::optional<FileIdentity> identity; // the file's as read
     };
     static ReadFile readFile(const std::string &fileName);
+    // A read on a thread of its own; no future when the file is missing.
     struct PendingReload {
         std::string fileName;
         std::future<ReadFile> done;
     };
+    // Makes a file read for a load the current library.
+    void takeInLoad(const std::string &fileName, ReadFile &read, bool post);
     // Whether another program changed the file last read or written.
     bool changedOnDisk(const std::string &fileName) const;
     void takeInDiskChange(const std::string &fileName);
@@ -225,6 +241,8 @@ private:
     // What the last read or write held, for a three-way merge.
     MergeBase m_base;
     std::optional<PendingReload> m_reload;
+    std::optional<PendingReload> m_load;
+    std::string m_noName;
     bool m_diskCheckDue = false;
     // Conflict copies that could not be merged or moved, by name and identity:
     // warned about once, not merged again.

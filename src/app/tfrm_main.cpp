@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace fern {
 namespace {
@@ -59,7 +60,7 @@ TfrmMain::TfrmMain(Desktop &desktop, DateTimeFormats formats)
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::FormCreate(const StringList &parameters) {
+void TfrmMain::StartUp(const StringList &parameters) {
     BusyScope scope(m_busy);
     m_monitor.Start();
     m_lists = {};
@@ -76,9 +77,45 @@ void TfrmMain::FormCreate(const StringList &parameters) {
     }
     m_historyKeeper.Load();
 
-    bool loaded = !parameters.empty() && m_document.LoadLibraryFile(parameters.front());
-    if (!loaded && FileExists(m_settings.LastFile))
-        loaded = m_document.LoadLibraryFile(m_settings.LastFile);
+    const bool lastExists = FileExists(m_settings.LastFile);
+    if (!parameters.empty()) {
+        m_startUpFallback = lastExists ? m_settings.LastFile : "";
+        m_document.StartLoad(parameters.front());
+    } else if (lastExists) {
+        m_document.StartLoad(m_settings.LastFile);
+    } else {
+        startUpEnded(false);
+    }
+}
+
+void TfrmMain::FormCreate(const StringList &parameters) {
+    StartUp(parameters);
+    BusyScope scope(m_busy);
+    takeInStartUp(false);
+}
+
+void TfrmMain::takeInStartUp(bool post) {
+    if (!m_document.LoadUnderWay())
+        return;
+    std::string problem;
+    const bool loaded = m_document.FinishLoad(&problem);
+    if (!loaded) {
+        if (post)
+            m_desktop.PostWarning("start-up", kProductName, problem);
+        else
+            m_desktop.ShowWarning(kProductName, problem);
+        if (!m_startUpFallback.empty()) {
+            m_document.StartLoad(std::exchange(m_startUpFallback, {}));
+            if (!post)
+                takeInStartUp(post);
+            return;
+        }
+    }
+    m_startUpFallback.clear();
+    startUpEnded(loaded);
+}
+
+void TfrmMain::startUpEnded(bool loaded) {
     // Otherwise the last library is the current one all the same: the first
     // entry added creates its file.
     if (!loaded)
@@ -88,6 +125,7 @@ void TfrmMain::FormCreate(const StringList &parameters) {
 }
 
 void TfrmMain::FormClose() {
+    takeInStartUp(true);
     // Every step is tried; the first failure is raised after the others ran.
     std::exception_ptr failure;
     for (const auto step :
@@ -104,6 +142,7 @@ void TfrmMain::FormClose() {
 }
 
 bool TfrmMain::actApplicationExitExecute() {
+    takeInStartUp(true);
     // Each step is tried; what fails is named with its reason, and the user
     // decides whether to go without it (what stays in memory is lost then).
     std::string problems;
@@ -151,6 +190,15 @@ void TfrmMain::sysUniqueOtherInstance(const StringList &parameters) {
 }
 
 void TfrmMain::tmrClipTimer() {
+    // The poll starts once the start-up library is in.
+    if (Loading()) {
+        if (m_busy || !m_document.LoadReady())
+            return;
+        BusyScope scope(m_busy);
+        takeInStartUp(true);
+        if (Loading())
+            return;
+    }
     // Ticks run inside commands' dialogs too, and never wait for one.
     if (m_busy) {
         m_monitor.tmrClipTimer();
@@ -186,9 +234,16 @@ MenuItem TfrmMain::popMainPopup() {
     uint64_t version = m_document.TableVersion();
     for (const std::string &category : m_lists.Categories)
         version = version * 1099511628211u ^ std::hash<std::string> {}(category);
-    const TrayMenuSource source {m_document.Entries(), m_monitor.History(), m_lists.URLList,
-                                 m_lists.Categories,   recent,              m_document.FileName(),
-                                 clipboard,            version};
+    const TrayMenuSource source {
+        m_document.Entries(),
+        m_monitor.History(),
+        m_lists.URLList,
+        m_lists.Categories,
+        recent,
+        Loading() ? m_document.LoadingFileName() : m_document.FileName(),
+        clipboard,
+        version,
+        Loading()};
     return BuildTrayMenu(source);
 }
 
@@ -317,11 +372,13 @@ void TfrmMain::SaveLibraryFile(const std::string &fileName) {
 }
 
 ScriptResult TfrmMain::RunScriptCommand(const CommandRequest &request) {
+    takeInStartUp(true);
     return m_scriptCommands.Run(request);
 }
 
 ScriptCommands::Outcome TfrmMain::HandleRequest(const StringList &parameters) {
-    return m_scriptCommands.HandleRequest(parameters);
+    // The menu opens at once, saying it is loading; the rest wait for the library.
+    return m_scriptCommands.HandleRequest(parameters, [this] { takeInStartUp(true); });
 }
 
 void TfrmMain::runCommand(std::function<void()> command) {
@@ -333,6 +390,7 @@ void TfrmMain::runCommand(std::function<void()> command) {
     {
         BusyScope scope(m_busy);
         try {
+            takeInStartUp(true);
             command();
         } catch (...) {
             failure = std::current_exception();

@@ -37,8 +37,16 @@ public:
     TfrmMain(const TfrmMain &) = delete;
     TfrmMain &operator=(const TfrmMain &) = delete;
 
-    // Start-up: reads the configuration and opens the library named by the first
-    // parameter, or else the last one.
+    // Start-up: reads the configuration and starts loading the library named by
+    // the first parameter, or else the last one, on a thread of its own, so the
+    // program is usable at once whatever the library's size. Until a tick takes
+    // the library in, the entry submenus say "Loading…", the clipboard is not
+    // polled (nothing is caught into a half-loaded table), and a command or a
+    // request first waits for the rest of the load.
+    void StartUp(const StringList &parameters);
+    // Whether the start-up load is still to be taken in; the shell ticks often then.
+    bool Loading() const { return m_document.LoadUnderWay(); }
+    // Start-up in one step: StartUp, then the library taken in.
     void FormCreate(const StringList &parameters);
     // Shutdown: saves the library (auto-save on, file present), writes the
     // configuration and the kept history. Each step runs; the first failure is raised.
@@ -62,7 +70,7 @@ public:
     // in, commands that wait for their turn. Where the platform reports every
     // change of the clipboard, the shell ticks only while this holds.
     bool HasPendingWork() const {
-        return m_document.SaveUnderWay() || m_document.ReloadUnderWay()
+        return Loading() || m_document.SaveUnderWay() || m_document.ReloadUnderWay()
             || m_document.DiskCheckDue() || !m_waiting.empty() || m_historyKeeper.HasPendingWork();
     }
     void tmrAutoSaveTimer();
@@ -113,6 +121,11 @@ private:
     // have run.
     void runCommand(std::function<void()> command);
     void runWaitingCommands();
+    // Takes the start-up load in, waiting for it. One that fails is warned about
+    // (posted from ticks) and the last library is loaded instead, else none.
+    void takeInStartUp(bool post);
+    // The start-up library is in, or none could be.
+    void startUpEnded(bool loaded);
     // Runs the item's command at once, through the command table.
     void dispatch(const MenuItem &item);
     template<typename Part> Part &part();
@@ -135,6 +148,8 @@ private:
     PickerCommands m_pickerCommands;
     ScriptCommands m_scriptCommands;
     bool m_busy = false;
+    // The last library, loaded at start-up when the one named cannot be.
+    std::string m_startUpFallback;
     std::deque<std::function<void()>> m_waiting;
 };
 

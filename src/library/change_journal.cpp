@@ -159,6 +159,9 @@ void ChangeJournal::SavedUpTo(uint64_t generation) {
 }
 
 int ChangeJournal::Replay(EntryTable &table, std::vector<std::string> &deleted) {
+    // Nearly always empty: the index of a large table is not worth building then.
+    if (m_records.empty())
+        return 0;
     std::unordered_map<std::string, int> slots;
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         if (table[slot].InUse())

@@ -20,6 +20,8 @@ namespace {
 
 // The poll period of the clipboard.
 constexpr int kClipboardPollMilliseconds = 750;
+// While the library loads at start-up, how soon to look whether it is in.
+constexpr int kLoadPollMilliseconds = 20;
 // While a second start is still sending, how soon to look again.
 constexpr int kHandOverRepollMilliseconds = 20;
 // How often to look again for a tray that was missing.
@@ -119,9 +121,10 @@ void TrayShell::Start() {
     // library that cannot be read) must not keep scripts and second starts out.
     if (m_uniqueNotifier)
         m_uniqueNotifier->setEnabled(true);
-    // The icon too, so the program is seen to run while a large library loads.
+    // The icon too, and the library loads on a thread of its own, so the program
+    // is seen to run and answers at once whatever the library's size.
     showTrayIcon();
-    guard([this] { m_main.FormCreate(m_parameters); });
+    guard([this] { m_main.StartUp(m_parameters); });
     if (m_ended)
         return; // a signal ended it during start-up
     if (!m_sysTray.isVisible()) {
@@ -163,6 +166,9 @@ void TrayShell::followPickerShortcut() {
 }
 
 void TrayShell::followPendingWork() {
+    const int interval = m_main.Loading() ? kLoadPollMilliseconds : kClipboardPollMilliseconds;
+    if (m_tmrClip.interval() != interval)
+        m_tmrClip.setInterval(interval);
     const bool tick = !m_changesReported || m_main.HasPendingWork();
     if (tick && !m_tmrClip.isActive())
         m_tmrClip.start();
@@ -271,6 +277,9 @@ void TrayShell::guardTick(const char *kind, const std::function<void()> &tick) {
         m_desktop.PostWarning(kind, "fernNest", error.what());
     }
     followPendingWork();
+    // The start-up load or a reload may have made another file current.
+    if (QString::fromStdString(m_main.LibraryFileName()) != m_watchedLibrary)
+        followLibraryFile();
 }
 
 void TrayShell::popMainPopup() {

@@ -79,10 +79,17 @@ MenuItem urlMenu(const TrayMenuSource &source, const char *name, const char *cap
 }
 
 MenuItem entryMenu(const char *name, const char *caption, MenuPicture picture, EntrySubmenu which,
-                   bool hasChildren, uint64_t version) {
+                   const TrayMenuSource &source, bool hasChildren) {
     MenuItem menu = submenu(name, caption, picture);
+    if (source.loading) {
+        MenuItem loading;
+        loading.caption = "Loading\u2026";
+        loading.enabled = false;
+        menu.children.push_back(std::move(loading));
+        return menu;
+    }
     menu.entries = which;
-    menu.entriesVersion = version;
+    menu.entriesVersion = source.entriesVersion;
     menu.enabled = hasChildren;
     return menu;
 }
@@ -269,16 +276,20 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source) {
     root.children.push_back(Separator());
 
     const bool hasChildren = !source.categories.empty() || anyEntry(source.entries);
-    root.children.push_back(
-        entryMenu("mnuEdit", "&Edit", MenuPicture::Edit, EntrySubmenu::Edit, hasChildren, source.entriesVersion));
-    root.children.push_back(
-        entryMenu("mnuDelete", "&Delete", MenuPicture::Delete, EntrySubmenu::Delete, hasChildren, source.entriesVersion));
-    root.children.push_back(entryMenu("mnuCopyTo", "&Copy to...", MenuPicture::CopyTo,
-                                      EntrySubmenu::CopyTo, hasChildren, source.entriesVersion));
-    root.children.push_back(entryMenu("mnuExportTo", "E&xport To...", MenuPicture::ExportTo,
-                                      EntrySubmenu::ExportTo, hasChildren, source.entriesVersion));
-    root.children.push_back(entryMenu("mnuExecute", "Exec&ute", MenuPicture::Execute,
-                                      EntrySubmenu::Execute, hasChildren, source.entriesVersion));
+    static const struct {
+        const char *name, *caption;
+        MenuPicture picture;
+        EntrySubmenu which;
+    } kEntryMenus[] = {
+        {"mnuEdit", "&Edit", MenuPicture::Edit, EntrySubmenu::Edit},
+        {"mnuDelete", "&Delete", MenuPicture::Delete, EntrySubmenu::Delete},
+        {"mnuCopyTo", "&Copy to...", MenuPicture::CopyTo, EntrySubmenu::CopyTo},
+        {"mnuExportTo", "E&xport To...", MenuPicture::ExportTo, EntrySubmenu::ExportTo},
+        {"mnuExecute", "Exec&ute", MenuPicture::Execute, EntrySubmenu::Execute},
+    };
+    for (const auto &row : kEntryMenus)
+        root.children.push_back(
+            entryMenu(row.name, row.caption, row.picture, row.which, source, hasChildren));
     root.children.push_back(Separator());
     root.children.push_back(ActionItem(MenuCommand::ApplicationExit));
     return root;

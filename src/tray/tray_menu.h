@@ -24,6 +24,8 @@ struct TrayMenuSource {
     const std::string &libraryFileName; // the current library, named in the first item
     const std::string &clipboardText; // its history slot is drawn in bold
     uint64_t entriesVersion = 0; // the table's and the categories' version
+    // The library is still being read: each entry submenu only says so.
+    bool loading = false;
 };
 
 MenuItem BuildTrayMenu(const TrayMenuSource &source);

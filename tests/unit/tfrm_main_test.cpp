@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace fern {
 namespace {
@@ -367,6 +369,100 @@ TEST_F(TfrmMainTest, TheEntrySubmenusVersionFollowsTheTableAndTheCategories) {
     EXPECT_NE(caught, first);
     main.sysUniqueOtherInstance({file}); // the same file read again: another table
     EXPECT_NE(version(), caught);
+}
+
+
+// Start-up reads the library on a thread of its own; until a tick takes it in
+// the program answers, and nothing reaches the half-loaded table.
+class StartUpLoadTest : public TfrmMainTest {
+protected:
+    // Ticks until the library is in; a tick while it loads polls nothing.
+    void tickUntilLoaded() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (main.Loading() && std::chrono::steady_clock::now() < deadline) {
+            main.tmrClipTimer();
+            if (main.Loading()) {
+                EXPECT_EQ(main.History().HistoryIndex(), -1);
+                std::this_thread::yield();
+            }
+        }
+        ASSERT_FALSE(main.Loading());
+    }
+    const MenuItem *item(const MenuItem &menu, const std::string &name) {
+        for (const MenuItem &child : menu.children) {
+            if (child.name == name)
+                return &child;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(StartUpLoadTest, TheMenuSaysLoadingUntilATickTakesTheLibraryIn) {
+    const std::string last = library("last.fernNest");
+    writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
+    desktop.clipboard = "there at start";
+    main.StartUp({});
+    ASSERT_TRUE(main.Loading());
+    EXPECT_TRUE(main.HasPendingWork()) << "the ticks take the library in";
+    EXPECT_EQ(main.Entries().CountInUse(), 0);
+    const MenuItem menu = main.popMainPopup();
+    EXPECT_EQ(menu.children.front().caption, "last.fernNest");
+    for (const char *name : {"mnuEdit", "mnuDelete", "mnuCopyTo", "mnuExportTo", "mnuExecute"}) {
+        const MenuItem *submenu = item(menu, name);
+        ASSERT_NE(submenu, nullptr) << name;
+        EXPECT_EQ(submenu->entries, EntrySubmenu::None) << name << " is not filled from the table";
+        ASSERT_EQ(submenu->children.size(), 1u) << name;
+        EXPECT_EQ(submenu->children[0].caption, "Loading\u2026");
+        EXPECT_FALSE(submenu->children[0].enabled);
+    }
+
+    // A copy made while loading is caught once the library is in, not lost.
+    desktop.clipboard = "copied while loading";
+    ++desktop.changeCount;
+    tickUntilLoaded();
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+    EXPECT_EQ(main.LibraryFileName(), last);
+    EXPECT_EQ(desktop.trayHint, "fernNest\nlast.fernNest\nRight Click for Menu");
+    main.tmrClipTimer();
+    ASSERT_EQ(main.History().HistoryIndex(), 0);
+    EXPECT_EQ(*main.History()[0].Text.View().begin(), "copied while loading");
+    const MenuItem *edit = item(main.popMainPopup(), "mnuEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->entries, EntrySubmenu::Edit);
+    EXPECT_TRUE(edit->enabled);
+}
+
+TEST_F(StartUpLoadTest, ARequestWaitsForTheLibraryAndTheMenuDoesNot) {
+    const std::string last = library("last.fernNest");
+    writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
+    main.StartUp({});
+    EXPECT_EQ(main.HandleRequest({"--menu"}).deferred, CommandRequest::Verb::Menu);
+    EXPECT_TRUE(main.Loading()) << "the menu opens at once";
+    const ScriptCommands::Outcome listed = main.HandleRequest({"--list"});
+    EXPECT_FALSE(main.Loading());
+    ASSERT_EQ(listed.result.entries.size(), 2u);
+    EXPECT_EQ(listed.result.entries[0].title, "Alpha");
+}
+
+TEST_F(StartUpLoadTest, ALibraryThatCannotBeLoadedFallsBackToTheLastOneInTheTicks) {
+    const std::string last = library("last.fernNest");
+    writeConfig("[Options]\r\nLastFile=" + last + "\r\n");
+    main.StartUp({home.file("missing.fernNest")});
+    tickUntilLoaded();
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].kind, "start-up") << "posted: a tick opens no dialog";
+    EXPECT_EQ(desktop.warnings[0].message, "missing.fernNest\n\rThat file doesn't exist!");
+    EXPECT_EQ(main.LibraryFileName(), last);
+    EXPECT_EQ(main.Entries().CountInUse(), 2);
+}
+
+TEST_F(StartUpLoadTest, ExitDuringTheLoadKeepsTheLibraryNamedAsTheLastOne) {
+    writeConfig("[Options]\r\nLastFile=" + library("last.fernNest") + "\r\n");
+    const std::string given = library("given.fernNest");
+    main.StartUp({given});
+    main.FormClose();
+    const IniStore config(configFile());
+    EXPECT_EQ(config.ReadString("Options", "LastFile", ""), given);
 }
 
 } // namespace
