@@ -114,6 +114,23 @@ void menus(const std::function<void(const QString &, QWidget &)> &look) {
         submenu->hide();
     }
     menu.hide();
+
+    // While a large library loads at start-up.
+    TrayMenuSource loading {*entries, history, urls, categories, recent, file, clipboard};
+    loading.loading = true;
+    QMenu early;
+    renderer.Render(early, BuildTrayMenu(loading));
+    early.popup(QPoint(40, 40));
+    QApplication::processEvents();
+    for (QAction *action : early.actions()) {
+        if (action->menu() && action->text() == "&Edit") {
+            action->menu()->popup(QPoint(40 + early.width(), 40));
+            QApplication::processEvents();
+            look("menu-edit-loading", *action->menu());
+            action->menu()->hide();
+        }
+    }
+    early.hide();
 }
 
 } // namespace
