@@ -44,6 +44,26 @@ template<typename Fn> void forEachRawLine(std::string_view text, Fn &&fn) {
     }
 }
 
+// Whether a section's bytes after its header are already as the written layout
+// has them: the header's CR LF, then non-empty lines each ended by CR LF, then
+// the empty line. Such bytes are written out whole instead of line by line. One
+// branch-free pass, so that it costs a fraction of splitting the lines.
+bool inWrittenLayout(std::string_view raw) {
+    const size_t n = raw.size();
+    if (n < 7 || raw.substr(0, 2) != "\r\n" || raw.substr(n - 4) != "\r\n\r\n" || isBreak(raw[2]))
+        return false;
+    const auto *body = reinterpret_cast<const unsigned char *>(raw.data()) + 2;
+    const size_t size = n - 4; // the lines, the last one's CR LF included
+    unsigned bad = 0;
+    for (size_t i = 0; i + 1 < size; ++i) {
+        const unsigned cr = body[i] == '\r', lf = body[i] == '\n';
+        const unsigned nextCr = body[i + 1] == '\r', nextLf = body[i + 1] == '\n';
+        // A CR without its LF, an LF without its CR, or an empty line.
+        bad |= (cr ^ nextLf) | (lf & nextCr);
+    }
+    return bad == 0;
+}
+
 } // namespace
 
 // One raw line. data is null once the line has been deleted.
@@ -74,6 +94,8 @@ struct IniDocument::Section {
     uint32_t live = 0; // live lines, once split
     bool erased = false;
     bool duplicateKeys = false; // kept up to date while keys exists
+    // Whether raw is in the written layout: -1 until a write has looked.
+    mutable int8_t rawAsWritten = -1;
 };
 
 // Keeps the bytes of rewritten lines and new names; append-only, so every view
@@ -540,6 +562,17 @@ StringList IniDocument::SectionNames() const {
 
 void IniDocument::WriteLayout(FunctionRef<void(std::string_view)> out) const {
     for (const Section &section : m_sections) {
+        if (!section.lines && !section.erased) {
+            if (section.rawAsWritten < 0)
+                section.rawAsWritten = inWrittenLayout(section.raw) ? 1 : 0;
+            if (section.rawAsWritten == 1) {
+                out("[");
+                out(section.name);
+                out("]");
+                out(section.raw);
+                continue;
+            }
+        }
         if (!sectionHasLines(section))
             continue;
         out("[");

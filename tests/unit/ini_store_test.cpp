@@ -45,6 +45,34 @@ TEST(IniStoreReadTest, AllThreeLineEndings) {
     EXPECT_EQ(store.ToBytes(), "[A]\r\nx=1\r\ny=2\r\nz=3\r\n\r\n[B]\r\nw=4\r\n\r\n");
 }
 
+// A section already in the written layout is written out whole; every other
+// one line by line. Both must give the same bytes.
+TEST(IniStoreReadTest, EverySectionIsWrittenInTheWrittenLayout) {
+    const struct {
+        const char *input, *written;
+    } cases[] = {
+        {"[A]\r\nk=v\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+        {"[A]\r\n   \r\nk=v\r\n\r\n", "[A]\r\n   \r\nk=v\r\n\r\n"}, // blanks are a line
+        {"[A]\nk=v\n\n", "[A]\r\nk=v\r\n\r\n"},
+        {"[A]\r\nk=v\r\n\r\nx=1\r\n\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"}, // an empty line
+        {"[A]\r\n\r\nk=v\r\n\r\n", "[A]\r\nk=v\r\n\r\n"}, // an empty first line
+        {"[A]\r\nk=v\rx=1\r\n\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"}, // a lone CR
+        {"[A]\r\nk=v\nx=1\r\n\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"}, // a lone LF
+        {"[A]\r\nk=v\r\r\n\r\n", "[A]\r\nk=v\r\n\r\n"},
+        {"[A]\r\nk=v\r\n\r\n\r\n", "[A]\r\nk=v\r\n\r\n"}, // two empty lines at the end
+        {"[A]\r\nk=v\r\n", "[A]\r\nk=v\r\n\r\n"}, // the end of the file
+        {"[A]\r\nk=v", "[A]\r\nk=v\r\n\r\n"},
+        {"[A]\r\n\r\n[B]\r\nk=v\r\n\r\n", "[B]\r\nk=v\r\n\r\n"}, // an empty section
+        {"[A]\r\n\r\n\r\n\r\n", ""},
+    };
+    for (const auto &c : cases) {
+        const IniStore store = IniStore::FromBytes(c.input);
+        EXPECT_EQ(store.ToBytes(), c.written) << testing::PrintToString(std::string(c.input));
+        // Written twice, the result is the same: the look is kept per section.
+        EXPECT_EQ(store.ToBytes(), c.written);
+    }
+}
+
 TEST(IniStoreReadTest, HeadersAreTakenLiterally) {
     const IniStore store = IniStore::FromBytes("[ Options ]\r\na=1\r\n[Options] \r\nb=2\r\n"
                                                "[]\r\nc=3\r\n[\r\n");
