@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace fern;
@@ -129,13 +130,25 @@ void AutoSave_AfterDeleteOfOneEntry(benchmark::State &state) {
     }
 }
 
-// The whole write after that change, as Exit waits for it.
+// CPU time of the whole process, every thread's, in milliseconds.
+double ProcessCpuMilliseconds() {
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The whole write after that change, as Exit waits for it; cpu_ms counts the
+// saving thread's work too.
 void AutoSave_WriteAfterEditOfOneEntry(benchmark::State &state) {
     Program program(true);
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = ProcessCpuMilliseconds();
         program.editOne();
         program.main.SaveLibraryAtClose();
+        cpu += ProcessCpuMilliseconds() - before;
     }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 
 } // namespace

@@ -144,6 +144,12 @@ void IniDocument::Parse(std::string_view text, const FunctionRef<void(size_t)> *
     uint32_t current = CaseIndex::npos;
     bool discarding = false;
     size_t sectionStart = 0;
+    // A library's sections are about 600 bytes each: room for them at once
+    // spares the copies of growing. Untouched room costs no memory.
+    if (text.size() > (1u << 20)) {
+        m_sections.reserve(text.size() / 512);
+        m_index.Reserve(text.size() / 512);
+    }
     auto close = [&](size_t end) {
         if (current != CaseIndex::npos && !discarding)
             m_sections[current].raw = text.substr(sectionStart, end - sectionStart);
@@ -451,6 +457,21 @@ int32_t itemNumber(std::string_view key) {
 } // namespace
 
 bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringList &list) {
+    // A list as it was written (a library's after an edit of an entry) is
+    // compared in place, without splitting it into lines.
+    if (const uint32_t id = findSection(sectionName); id != CaseIndex::npos
+        && !m_sections[id].lines && !m_sections[id].erased) {
+        std::string written = "\r\nCount=" + std::to_string(list.size()) + "\r\n";
+        for (size_t i = 0; i < list.size(); ++i) {
+            written += std::to_string(i + 1);
+            written += '=';
+            written += list[i];
+            written += "\r\n";
+        }
+        written += "\r\n";
+        if (m_sections[id].raw == written)
+            return false;
+    }
     const std::vector<std::string_view> before = Lines(sectionName);
     const int32_t oldCount = [&] {
         const auto count = Value(sectionName, "Count");

@@ -31,12 +31,18 @@ TEST(CountedListTest, RoundTripAndLayout) {
 }
 
 TEST(CountedListTest, RewritingTheSameItemsChangesNothing) {
-    IniStore store = IniStore::FromBytes("[K]\r\nCount=2\r\n1=a\r\n2=b\r\n");
-    WriteCountedList(store, "K", {"a", "b"});
-    EXPECT_FALSE(store.Changed());
-    WriteCountedList(store, "K", {"b", "a"});
-    EXPECT_TRUE(store.Changed());
-    EXPECT_EQ(linesOf(store, "K"), (StringList {"Count=2", "1=b", "2=a"}));
+    // As written (compared without splitting the lines), and as an editor left it.
+    for (const char *text : {"[K]\r\nCount=2\r\n1=a\r\n2=b\r\n\r\n[L]\r\nx=1\r\n\r\n",
+                             "[K]\r\nCount=2\r\n1=a\r\n2=b\r\n[L]\r\nx=1\r\n"}) {
+        IniStore store = IniStore::FromBytes(text);
+        WriteCountedList(store, "K", {"a", "b"});
+        EXPECT_FALSE(store.Changed()) << text;
+        WriteCountedList(store, "K", {"a", "b", "c"});
+        EXPECT_TRUE(store.Changed()) << text;
+        WriteCountedList(store, "K", {"b", "a"});
+        EXPECT_EQ(linesOf(store, "K"), (StringList {"Count=2", "1=b", "2=a"})) << text;
+        EXPECT_EQ(store.ToBytes(), "[K]\r\nCount=2\r\n1=b\r\n2=a\r\n\r\n[L]\r\nx=1\r\n\r\n");
+    }
 }
 
 TEST(CountedListTest, AnEarlierChangeIsNotForgotten) {
