@@ -129,6 +129,7 @@ void LibraryDocument::takeInLoad(const std::string &fileName, ReadFile &read, bo
     const LibraryReadResult result = read.result;
     // The engines' first use then needs no second read of a large file.
     m_lists.Remember(*read.store);
+    keepImage(std::move(read.store), read.identity);
     // Reading the same library again keeps what its versions were.
     if (fileName == m_savedFile)
         read.base.Follow(m_base);
@@ -408,13 +409,18 @@ void LibraryDocument::saveInBackground() {
     m_deletedGuids.clear();
     pending.done = std::async(std::launch::async,
                               [fileName, deleted = pending.deletedGuids, expected = m_savedIdentity,
-                               snapshot = SnapshotLibrary(*m_entries, m_savedGeneration)] {
+                               snapshot = SnapshotLibrary(*m_entries, m_savedGeneration),
+                               image = takeImage(m_savedIdentity)]() mutable {
                                   // Another program's change since the last read is
                                   // not written over here: the whole save does that,
                                   // keeping the other version.
                                   if (FileIdentity::Of(fileName) != expected)
                                       throw ChangedElsewhere();
-                                  IniStore store(fileName);
+                                  // The file as this program last read or wrote it
+                                  // needs no second parse.
+                                  if (!image)
+                                      image = std::make_unique<IniStore>(fileName);
+                                  IniStore &store = *image;
                                   // Here, not on the user-interface thread: it looks
                                   // at every entry's GUID.
                                   const StringList dead = DeadSections(deleted, snapshot.guids);
@@ -429,7 +435,7 @@ void LibraryDocument::saveInBackground() {
                                   }
                                   return PendingSave::Written {
                                       LibraryListsCache::ReadLists(store), store.WrittenIdentity(),
-                                      MergeBase::DeltaOf(snapshot.changed, dead)};
+                                      MergeBase::DeltaOf(snapshot.changed, dead), std::move(image)};
                               });
     m_pending = std::move(pending);
 }
@@ -476,12 +482,34 @@ bool LibraryDocument::takeIn(PendingSave &pending) {
     m_savedFile = pending.fileName;
     m_savedGeneration = pending.generation;
     m_savedIdentity = written.identity;
+    keepImage(std::move(written.image), written.identity);
     m_base.Apply(std::move(written.base));
     if (written.identity)
         m_lists.Adopt(pending.fileName, *written.identity, std::move(written.lists));
     if (pending.fileName == m_fileName)
         m_journal.SavedUpTo(pending.generation);
     return true;
+}
+
+void LibraryDocument::keepImage(std::unique_ptr<IniStore> store,
+                                std::optional<FileIdentity> identity) {
+    m_image.reset();
+    m_imageIdentity.reset();
+    // What a store keeps of rewritten lines only grows; past a quarter of the
+    // file's size a fresh read is the cheaper memory.
+    if (!store || !identity || store->Changed() || store->Damaged()
+        || store->ExtraBytes() > store->SourceBytes().size() / 4 + (1u << 20))
+        return;
+    store->ReleaseMemory();
+    m_image = std::move(store);
+    m_imageIdentity = identity;
+}
+
+std::unique_ptr<IniStore> LibraryDocument::takeImage(const std::optional<FileIdentity> &identity) {
+    std::unique_ptr<IniStore> image = std::move(m_image);
+    const bool current = identity && m_imageIdentity == identity;
+    m_imageIdentity.reset();
+    return current ? std::move(image) : nullptr;
 }
 
 StringList LibraryDocument::sectionsToErase() const {
@@ -646,6 +674,7 @@ void LibraryDocument::CollectReload() {
     }
     // No unsaved change: the file's version simply replaces the table.
     m_lists.Remember(*read.store);
+    keepImage(std::move(read.store), read.identity);
     followBase(std::move(read.base));
     swapIn(std::move(read.table));
     m_forceWrite = read.result.layout == LibraryReadResult::Layout::Older

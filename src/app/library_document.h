@@ -192,6 +192,7 @@ private:
             LibraryLists lists;
             std::optional<FileIdentity> identity;
             MergeBase::Delta base;
+            std::unique_ptr<IniStore> image; // the store as it wrote the file
         };
         std::future<Written> done;
     };
@@ -204,6 +205,12 @@ private:
     bool takeIn(PendingSave &pending);
     // Raised on the saving thread when the file is not as this program left it.
     struct ChangedElsewhere { };
+    // Keeps the store of the file as read or written at the identity, for the
+    // next save of changes; a store that is not exactly that file is dropped.
+    void keepImage(std::unique_ptr<IniStore> store, std::optional<FileIdentity> identity);
+    // The kept store when it is the file at the identity, else nothing; either
+    // way it is no longer kept.
+    std::unique_ptr<IniStore> takeImage(const std::optional<FileIdentity> &identity);
     // Keeps the version another program left in the file, beside it, and says so.
     void keepOtherVersion(const std::string &fileName);
     // Raises IoError when the file exists but was not read or written by this
@@ -238,6 +245,10 @@ private:
     std::optional<PendingSave> m_pending;
     bool m_saveAgain = false; // changes made while a save was under way wait for it
     ChangeJournal m_journal;
+    // The store of the file as this program last read or wrote it, at that
+    // identity: a save of changes starts from it instead of parsing the file.
+    std::unique_ptr<IniStore> m_image;
+    std::optional<FileIdentity> m_imageIdentity;
     // What the last read or write held, for a three-way merge.
     MergeBase m_base;
     std::optional<PendingReload> m_reload;

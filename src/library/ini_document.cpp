@@ -1,6 +1,7 @@
 #include "library/ini_document.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -106,11 +107,13 @@ public:
         if (text.empty())
             return {};
         if (text.size() > kChunk / 4) {
+            m_bytes += text.size();
             m_chunks.emplace_back(new char[text.size()]);
             std::memcpy(m_chunks.back().get(), text.data(), text.size());
             return {m_chunks.back().get(), text.size()};
         }
         if (m_left < text.size()) {
+            m_bytes += kChunk;
             m_current = new char[kChunk];
             m_chunks.emplace_back(m_current);
             m_left = kChunk;
@@ -121,8 +124,11 @@ public:
         return {place, text.size()};
     }
 
+    size_t Bytes() const { return m_bytes; }
+
 private:
     static constexpr size_t kChunk = 64 * 1024;
+    size_t m_bytes = 0;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     char *m_current = nullptr;
     size_t m_left = 0;
@@ -130,6 +136,10 @@ private:
 
 IniDocument::IniDocument()
     : m_arena(std::make_unique<Arena>()) { }
+
+size_t IniDocument::ExtraBytes() const {
+    return m_arena->Bytes();
+}
 IniDocument::~IniDocument() = default;
 IniDocument::IniDocument(IniDocument &&) noexcept = default;
 IniDocument &IniDocument::operator=(IniDocument &&) noexcept = default;
@@ -461,15 +471,22 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringL
     // compared in place, without splitting it into lines.
     if (const uint32_t id = findSection(sectionName); id != CaseIndex::npos
         && !m_sections[id].lines && !m_sections[id].erased) {
-        std::string written = "\r\nCount=" + std::to_string(list.size()) + "\r\n";
-        for (size_t i = 0; i < list.size(); ++i) {
-            written += std::to_string(i + 1);
-            written += '=';
-            written += list[i];
-            written += "\r\n";
-        }
-        written += "\r\n";
-        if (m_sections[id].raw == written)
+        std::string_view raw = m_sections[id].raw;
+        const auto next = [&raw](std::string_view piece) {
+            if (raw.substr(0, piece.size()) != piece)
+                return false;
+            raw.remove_prefix(piece.size());
+            return true;
+        };
+        char number[24];
+        const auto numbered = [&](std::string_view key, size_t n) {
+            const int size = std::snprintf(number, sizeof number, "%zu", n);
+            return next(key) && next(std::string_view(number, static_cast<size_t>(size)));
+        };
+        bool same = numbered("\r\nCount=", list.size()) && next("\r\n");
+        for (size_t i = 0; same && i < list.size(); ++i)
+            same = numbered("", i + 1) && next("=") && next(list[i]) && next("\r\n");
+        if (same && raw == "\r\n")
             return false;
     }
     const std::vector<std::string_view> before = Lines(sectionName);
@@ -587,10 +604,17 @@ void IniDocument::WriteLayout(FunctionRef<void(std::string_view)> out) const {
             if (section.rawAsWritten < 0)
                 section.rawAsWritten = inWrittenLayout(section.raw) ? 1 : 0;
             if (section.rawAsWritten == 1) {
-                out("[");
-                out(section.name);
-                out("]");
-                out(section.raw);
+                // Header and lines as one piece where they follow each other in
+                // the source, so runs of unchanged sections go out in one write.
+                if (section.name.data() + section.name.size() + 1 == section.raw.data()) {
+                    out(std::string_view(section.name.data() - 1,
+                                         section.name.size() + 2 + section.raw.size()));
+                } else {
+                    out("[");
+                    out(section.name);
+                    out("]");
+                    out(section.raw);
+                }
                 continue;
             }
         }

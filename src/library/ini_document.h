@@ -62,6 +62,8 @@ public:
     // lines as "[name]", its lines and an empty line, every line ended by CR LF.
     void WriteLayout(FunctionRef<void(std::string_view)> out) const;
     size_t SourceSize() const { return m_sourceSize; }
+    // Bytes held for rewritten lines and new names, beyond the source's.
+    size_t ExtraBytes() const;
 
 private:
     struct Line;

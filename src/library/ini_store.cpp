@@ -270,6 +270,14 @@ std::string_view IniStore::SourceBytes() const {
     return d->file.Bytes();
 }
 
+void IniStore::ReleaseMemory() const {
+    d->file.ReleaseBefore(d->file.Bytes().size());
+}
+
+size_t IniStore::ExtraBytes() const {
+    return d->document.ExtraBytes();
+}
+
 std::string IniStore::ToBytes() const {
     std::string bytes;
     bytes.reserve(d->document.SourceSize() + 1024);

@@ -86,6 +86,12 @@ public:
     std::optional<FileIdentity> WrittenIdentity() const;
     // The file text that Flush writes.
     std::string ToBytes() const;
+    // Gives the memory of the file's bytes back to the system; they come back
+    // from the file when read again. For a store kept between uses.
+    void ReleaseMemory() const;
+    // What the store holds beyond the file's own bytes (rewritten lines, new
+    // sections), which it keeps for its whole life.
+    size_t ExtraBytes() const;
 
 private:
     IniStore();

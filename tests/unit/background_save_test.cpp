@@ -3,8 +3,10 @@
 
 #include "app/tfrm_main.h"
 #include "dialogs/entry_editor.h"
+#include "dialogs/mojo_tag_editor.h"
 #include "fake_desktop.h"
 #include "library/entry_table.h"
+#include "library/ini_store.h"
 #include "program_test.h"
 #include "test_support.h"
 #include "util/io_error.h"
@@ -85,6 +87,45 @@ TEST_F(BackgroundSaveTest, ChangedSectionsWrittenAloneMakeTheWholeTable) {
     const std::string file = ReadWholeFile(library);
     EXPECT_EQ(file.find("[{G7}]"), std::string::npos);
     EXPECT_NE(file.find("[Mojo_sig]"), std::string::npos); // the rest of the file stays
+}
+
+// Each save of changes starts from the file as the one before wrote it, without
+// reading it again: round after round, the file must be what a whole save writes.
+TEST_F(BackgroundSaveTest, SavesOneAfterAnotherKeepTheFileWhole) {
+    // In the written layout, as this program leaves every library.
+    const std::string written = IniStore::FromBytes(libraryText(50)).ToBytes();
+    const std::string other = home.file("written.fernNest");
+    WriteWholeFile(other, written);
+    ASSERT_TRUE(main.LoadLibraryFile(other));
+    library = other;
+    const auto round = [&](const char *what) {
+        main.SaveLibraryAtClose();
+        const std::string file = ReadWholeFile(library);
+        EXPECT_EQ(IniStore::FromBytes(file).ToBytes(), file) << what;
+        Program fresh;
+        fresh.main.FormCreate({library});
+        EXPECT_EQ(entries(fresh.main.Entries()), entries(main.Entries())) << what;
+    };
+    edit(3, "three");
+    round("an edit");
+    desktop.answers = {mrYes};
+    main.Run(MenuCommand::DeleteItem, 7);
+    round("a delete");
+    edit(48, "forty-eight");
+    edit(0, "zero");
+    round("two edits");
+    main.HandleRequest({"--add", "--title", "added", "--input", "new text"});
+    round("an add");
+    // The tag editor writes into the file itself, beside the saves.
+    desktop.Users<MojoTagEditor>().push_back(test::UserActs<MojoTagEditor>([](MojoTagEditor &editor) {
+        editor.lbTagsClick(0);
+        editor.text = "Cheers";
+        editor.ToolButton2Click(0);
+    }));
+    main.Run(MenuCommand::ToolsMojo);
+    ASSERT_NE(ReadWholeFile(library).find("1=Cheers"), std::string::npos);
+    edit(3, "three again");
+    round("an edit after the tags were written");
 }
 
 TEST_F(BackgroundSaveTest, AFileChangedByAnotherProgramIsWrittenWhole) {
