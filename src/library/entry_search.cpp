@@ -15,7 +15,7 @@ EntryMatcher::EntryMatcher(const SearchQuery &query)
     , m_anyCase(std::make_unique<TermFinder>(query.term, true))
     // A term without a line break cannot reach across one, so the stored lines
     // serve as they are; only a term with one needs the text as one string.
-    , m_joinText(query.term.find_first_of("\r\n") != std::string::npos) { }
+    , m_joinText(HasLineBreak(query.term)) { }
 
 EntryMatcher::~EntryMatcher() = default;
 

@@ -45,7 +45,7 @@ bool EntryTable::HoldsText(std::string_view text) const {
     // Stored texts are joined with the platform's line break; a copied text may
     // use another.
     std::string normalised;
-    if (text.find_first_of("\r\n") != std::string_view::npos) {
+    if (HasLineBreak(text)) {
         normalised = WithPlatformLineBreaks(text);
         text = normalised;
     }

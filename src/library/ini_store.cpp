@@ -15,13 +15,15 @@ namespace fern {
 namespace {
 // Bytes of a large file read or written between two releases of their memory.
 constexpr size_t kReleaseStep = 4u << 20;
+// Runs of unchanged bytes at least this long are copied from file to file.
+constexpr size_t kCopyInSystemBytes = 64u << 10;
 } // namespace
 namespace {
 
 // A single-line text must not carry a line break, or it would split into two
 // lines on the next read: each break (CR LF, CR or LF) becomes one blank.
 std::string_view singleLine(std::string_view text, std::string &scratch) {
-    if (text.find_first_of("\r\n") == std::string_view::npos)
+    if (!HasLineBreak(text))
         return text;
     scratch = SingleLineText(text);
     return scratch;
@@ -111,8 +113,8 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
 void IniStore::WriteStrings(std::string_view section, const KeyValues &values) {
     const Names names(section);
     const bool hasBreaks = std::any_of(values.begin(), values.end(), [](const auto &pair) {
-        return pair.first.find_first_of("\r\n") != std::string_view::npos
-            || pair.second.find_first_of("\r\n") != std::string_view::npos;
+        return HasLineBreak(pair.first)
+            || HasLineBreak(pair.second);
     });
     if (!hasBreaks) {
         if (d->document.WriteAll(names.section, values))
@@ -184,17 +186,42 @@ void IniStore::Flush() {
     // writer goes back to the system as it goes, so a save of a large library
     // does not hold the whole old file in memory beside the table.
     const std::string_view source = d->file.Bytes();
+    const auto inSource = [&source](std::string_view piece) {
+        return piece.data() >= source.data() && piece.data() < source.data() + source.size();
+    };
     size_t released = 0;
-    d->document.WriteLayout([&](std::string_view piece) {
-        file.write(piece);
-        if (piece.data() < source.data() || piece.data() >= source.data() + source.size())
+    // Pieces that follow each other in the old file go out as one run, copied
+    // from file to file inside the system where it can: a save of one changed
+    // entry then never brings the unchanged megabytes through this program.
+    std::string_view run;
+    const auto writeRun = [&] {
+        if (run.empty())
             return;
-        const size_t end = static_cast<size_t>(piece.data() - source.data()) + piece.size();
-        if (end > released + kReleaseStep) {
-            d->file.ReleaseBefore(end);
-            released = end;
+        const auto offset = static_cast<size_t>(run.data() - source.data());
+        // A line at a time is cheaper through memory than a system call each.
+        if (d->file.Descriptor() >= 0 && run.size() >= kCopyInSystemBytes) {
+            file.copyFrom(d->file.Descriptor(), offset, run.size(), d->fileName);
+        } else {
+            file.write(run);
+            if (offset + run.size() > released + kReleaseStep) {
+                released = offset + run.size();
+                d->file.ReleaseBefore(released);
+            }
+        }
+        run = {};
+    };
+    d->document.WriteLayout([&](std::string_view piece) {
+        if (!inSource(piece)) {
+            writeRun();
+            file.write(piece);
+        } else if (!run.empty() && run.data() + run.size() == piece.data()) {
+            run = std::string_view(run.data(), run.size() + piece.size());
+        } else {
+            writeRun();
+            run = piece;
         }
     });
+    writeRun();
     // Zeros where another program cut the file short must not become the file.
     if (Damaged())
         throw IoError(d->fileName, std::string(kChangedWhileRead) + "; nothing was written");
@@ -205,7 +232,7 @@ void IniStore::Flush() {
 void IniStore::ReplaceCountedList(std::string_view section, const StringList &list) {
     const Names names(section);
     const bool hasBreaks = std::any_of(list.begin(), list.end(), [](const std::string &item) {
-        return item.find_first_of("\r\n") != std::string::npos;
+        return HasLineBreak(item);
     });
     if (!hasBreaks) {
         if (d->document.ReplaceCountedList(names.section, list))

@@ -133,6 +133,41 @@ void AtomicFile::write(std::string_view data) {
     }
 }
 
+void AtomicFile::copyFrom(int fd, uint64_t offset, size_t size, const std::string &source) {
+    if (!m_fd.valid())
+        throw IoError(m_fileName, "write without open");
+    writeOut(m_buffer.data(), m_used);
+    m_used = 0;
+    auto from = static_cast<off_t>(offset);
+    while (size > 0) {
+        const ssize_t copied = ::copy_file_range(fd, &from, m_fd.get(), nullptr, size, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break; // not between these files: through memory below
+        if (copied < 0) {
+            const int error = errno;
+            discard();
+            throw IoError(m_fileName, "cannot write: " + ErrnoText(error));
+        }
+        if (copied == 0)
+            throw IoError(source, kChangedWhileRead);
+        size -= static_cast<size_t>(copied);
+    }
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, m_buffer.data(), std::min(size, m_buffer.size()), from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError(source, "cannot read: " + ErrnoText(errno));
+        if (got == 0)
+            throw IoError(source, kChangedWhileRead);
+        writeOut(m_buffer.data(), static_cast<size_t>(got));
+        from += got;
+        size -= static_cast<size_t>(got);
+    }
+}
+
 void AtomicFile::writeOut(const char *data, size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(m_fd.get(), data, size);

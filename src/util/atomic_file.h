@@ -32,6 +32,10 @@ public:
 
     void open();
     void write(std::string_view data);
+    // Appends size bytes of another open file from the offset, copied inside the
+    // system where it can (copy_file_range). Raises IoError, naming source, when
+    // that file ends before them: it was cut short.
+    void copyFrom(int fd, uint64_t offset, size_t size, const std::string &source);
     // Replaces the target only while it is still this version (nothing: no file),
     // checked under a lock on the target that writers asking the same hold until
     // their rename: of two programs saving over one version, the second finds it

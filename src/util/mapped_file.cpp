@@ -129,6 +129,7 @@ std::optional<MappedFile> MappedFile::Open(const std::string &fileName) {
             file.m_map = map;
             file.m_data = static_cast<const char *>(map);
             file.m_size = size;
+            file.m_fd = UniqueFd(::dup(fd));
             return file;
         }
         ::munmap(map, size);
@@ -169,7 +170,8 @@ MappedFile::MappedFile(MappedFile &&other) noexcept
     , m_size(other.m_size)
     , m_map(other.m_map)
     , m_heap(std::move(other.m_heap))
-    , m_slot(other.m_slot) {
+    , m_slot(other.m_slot)
+    , m_fd(std::move(other.m_fd)) {
     other.m_data = nullptr;
     other.m_size = 0;
     other.m_map = nullptr;
@@ -196,6 +198,7 @@ MappedFile &MappedFile::operator=(MappedFile &&other) noexcept {
         m_map = other.m_map;
         m_heap = std::move(other.m_heap);
         m_slot = other.m_slot;
+        m_fd = std::move(other.m_fd);
         other.m_data = nullptr;
         other.m_size = 0;
         other.m_map = nullptr;
@@ -211,6 +214,7 @@ void MappedFile::release() {
         ::munmap(m_map, m_size);
     m_map = nullptr;
     m_heap.reset();
+    m_fd.reset();
     m_data = nullptr;
     m_size = 0;
 }

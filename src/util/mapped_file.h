@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/unique_fd.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -34,6 +36,9 @@ public:
     // Gives back the memory of the bytes before the offset; read again, they come
     // from the file once more. For a reader that has passed them.
     void ReleaseBefore(size_t offset) const;
+    // The mapped file, kept open so that its bytes can be copied inside the
+    // system without passing through this program; -1 for bytes not mapped.
+    int Descriptor() const { return m_fd.get(); }
 
 private:
     void release();
@@ -43,6 +48,7 @@ private:
     void *m_map = nullptr;
     std::unique_ptr<char[]> m_heap;
     int m_slot = -1; // in the table of guarded mappings
+    UniqueFd m_fd;
 };
 
 } // namespace fern

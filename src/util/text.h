@@ -34,6 +34,15 @@ std::string_view SkipByteOrderMarks(std::string_view text);
 // what a preview of a text shows, so it never holds half a character.
 std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
 
+// Whether the text holds a CR or an LF. One pass over the bytes: the usual
+// find_first_of("\r\n") looks up the set once per byte.
+inline bool HasLineBreak(std::string_view text) {
+    bool found = false;
+    for (const char c : text)
+        found |= (c == '\r') | (c == '\n');
+    return found;
+}
+
 // The text with each line break (CR LF, CR or LF) made one blank: how a value
 // that must stay on one line of a file is stored.
 std::string SingleLineText(std::string_view text);

@@ -130,5 +130,21 @@ TEST(TruncatedUnderUsTest, AStoreCutShortIsNeitherTrustedNorWrittenBack) {
     EXPECT_EQ(test::ReadWholeFile(path).size(), 10u); // not replaced by zeros
 }
 
+// The unchanged bytes are copied from the old file without being read here: a
+// file cut short meanwhile must stop the write all the same.
+TEST(TruncatedUnderUsTest, UnchangedBytesOfAFileCutShortAreNotWritten) {
+    test::TempDir dir;
+    const std::string path = dir.file("lib.fernNest");
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'v') + "\r\n\r\n";
+    test::WriteWholeFile(path, text);
+    IniStore store(path);
+    store.WriteString("New", "k", "v"); // reads nothing of the old sections
+    ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+    EXPECT_THROW(store.Flush(), IoError);
+    EXPECT_EQ(test::ReadWholeFile(path).size(), 10u);
+}
+
 } // namespace
 } // namespace fern

@@ -238,6 +238,25 @@ TEST(IniStoreFileTest, MissingFileIsEmptyAndCreatedByTheFirstFlush) {
     EXPECT_EQ(test::FileMode(path), 0600u);
 }
 
+// Long runs of unchanged sections are copied from the old file to the new one
+// inside the system; the result must be what the store holds.
+TEST(IniStoreFileTest, UnchangedRunsCopiedFromTheOldFileMakeTheSameBytes) {
+    TempDir dir;
+    const std::string path = dir.file("big.ini");
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'a' + i % 26) + "\r\n\r\n";
+    WriteWholeFile(path, text);
+    IniStore store(path);
+    store.WriteString("S2500", "k", "changed");
+    store.EraseSection("S10");
+    store.WriteString("New", "k", "v");
+    const std::string expected = store.ToBytes();
+    ASSERT_NE(expected, text);
+    store.Flush();
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
 TEST(IniStoreFileTest, UnchangedStoreNeverRewritesTheFile) {
     TempDir dir;
     const std::string path = dir.file("lib.fernNest");
