@@ -1,7 +1,7 @@
 #include "library/ini_document.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <unordered_set>
 
@@ -480,8 +480,8 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringL
         };
         char number[24];
         const auto numbered = [&](std::string_view key, size_t n) {
-            const int size = std::snprintf(number, sizeof number, "%zu", n);
-            return next(key) && next(std::string_view(number, static_cast<size_t>(size)));
+            const char *end = std::to_chars(number, number + sizeof number, n).ptr;
+            return next(key) && next(std::string_view(number, static_cast<size_t>(end - number)));
         };
         bool same = numbered("\r\nCount=", list.size()) && next("\r\n");
         for (size_t i = 0; same && i < list.size(); ++i)
