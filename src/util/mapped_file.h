@@ -12,8 +12,8 @@ namespace fern {
 
 // The whole content of a file, read-only. Mapped from the page cache rather than
 // copied: faulting in fresh memory costs far more than mapping pages already
-// cached. The mapping lives as long as this object, which the INI store holds for
-// one command only. This program replaces files by rename, but another may cut
+// cached. The mapping lives as long as this object: the INI store's, which the
+// library keeps between saves. This program replaces files by rename, but another may cut
 // one short in place while it is mapped: reading past the new end would raise
 // SIGBUS. A handler maps zeros over such a page instead and marks the mapping
 // damaged; whoever read it asks Damaged() before trusting what it read.
