@@ -199,14 +199,14 @@ void IniStore::Flush() {
             return;
         const auto offset = static_cast<size_t>(run.data() - source.data());
         // A line at a time is cheaper through memory than a system call each.
-        if (d->file.Descriptor() >= 0 && run.size() >= kCopyInSystemBytes) {
+        if (d->file.Descriptor() >= 0 && run.size() >= kCopyInSystemBytes)
             file.copyFrom(d->file.Descriptor(), offset, run.size(), d->fileName);
-        } else {
+        else
             file.write(run);
-            if (offset + run.size() > released + kReleaseStep) {
-                released = offset + run.size();
-                d->file.ReleaseBefore(released);
-            }
+        // Read here or only looked at for their layout, the bytes passed go back.
+        if (offset + run.size() > released + kReleaseStep) {
+            released = offset + run.size();
+            d->file.ReleaseBefore(released);
         }
         run = {};
     };
@@ -216,6 +216,8 @@ void IniStore::Flush() {
             file.write(piece);
         } else if (!run.empty() && run.data() + run.size() == piece.data()) {
             run = std::string_view(run.data(), run.size() + piece.size());
+            if (run.size() >= kReleaseStep)
+                writeRun();
         } else {
             writeRun();
             run = piece;
