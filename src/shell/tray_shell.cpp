@@ -197,6 +197,7 @@ void TrayShell::answerRequest(SingleInstance::Received &received) {
                        EncodeAnswer(RenderResult(outcome.result, outcome.json)));
     sendAnswers();
     followPendingWork();
+    followLibraryName();
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
@@ -277,7 +278,10 @@ void TrayShell::guardTick(const char *kind, const std::function<void()> &tick) {
         m_desktop.PostWarning(kind, "fernNest", error.what());
     }
     followPendingWork();
-    // The start-up load or a reload may have made another file current.
+    followLibraryName();
+}
+
+void TrayShell::followLibraryName() {
     if (QString::fromStdString(m_main.LibraryFileName()) != m_watchedLibrary)
         followLibraryFile();
 }

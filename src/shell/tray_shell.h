@@ -63,6 +63,9 @@ private:
     // another program's change (a sync engine renaming a new version in, a
     // conflict copy beside it) is taken in once the folder has been quiet a moment.
     void followLibraryFile();
+    // The same, only when another library became current: after work that may
+    // have taken one in (the start-up load, in a tick or before a request).
+    void followLibraryName();
     QFileSystemWatcher m_libraryWatcher;
     QString m_watchedLibrary;
     QTimer m_diskSettled;
