@@ -151,6 +151,22 @@ void AutoSave_WriteAfterEditOfOneEntry(benchmark::State &state) {
     state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 
+// The same for a change of the list of entries: an add by a script, then its
+// delete, each saved; cpu_ms is per save.
+void AutoSave_WriteAfterAddOrDeleteOfOneEntry(benchmark::State &state) {
+    Program program(true);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = ProcessCpuMilliseconds();
+        program.main.HandleRequest({"--add", "added", "--input", "added text"});
+        program.main.SaveLibraryAtClose();
+        program.main.HandleRequest({"--delete", "added"});
+        program.main.SaveLibraryAtClose();
+        cpu += ProcessCpuMilliseconds() - before;
+    }
+    state.counters["cpu_ms"] = cpu / double(state.iterations()) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -162,7 +178,9 @@ int main(int argc, char **argv) {
           std::pair {"Command_Viewer", &Command_Viewer},
           std::pair {"AutoSave_AfterEditOfOneEntry", &AutoSave_AfterEditOfOneEntry},
           std::pair {"AutoSave_AfterDeleteOfOneEntry", &AutoSave_AfterDeleteOfOneEntry},
-          std::pair {"AutoSave_WriteAfterEditOfOneEntry", &AutoSave_WriteAfterEditOfOneEntry}})
+          std::pair {"AutoSave_WriteAfterEditOfOneEntry", &AutoSave_WriteAfterEditOfOneEntry},
+          std::pair {"AutoSave_WriteAfterAddOrDeleteOfOneEntry",
+                     &AutoSave_WriteAfterAddOrDeleteOfOneEntry}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

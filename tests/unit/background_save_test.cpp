@@ -114,7 +114,7 @@ TEST_F(BackgroundSaveTest, SavesOneAfterAnotherKeepTheFileWhole) {
     edit(48, "forty-eight");
     edit(0, "zero");
     round("two edits");
-    main.HandleRequest({"--add", "--title", "added", "--input", "new text"});
+    ASSERT_EQ(main.HandleRequest({"--add", "added", "--input", "new text"}).result.status, kExitOk);
     round("an add");
     // The tag editor writes into the file itself, beside the saves.
     desktop.Users<MojoTagEditor>().push_back(test::UserActs<MojoTagEditor>([](MojoTagEditor &editor) {
