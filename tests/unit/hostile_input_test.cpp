@@ -113,13 +113,20 @@ TEST(TruncatedUnderUsTest, AMappedFileReadsZerosAndSaysItIsDamaged) {
     EXPECT_TRUE(file->Damaged());
 }
 
-TEST(TruncatedUnderUsTest, AStoreCutShortIsNeitherTrustedNorWrittenBack) {
-    test::TempDir dir;
+// A file of 5,000 sections "S0" to "S4999", each with one line "k=vvv...".
+std::string writeSections(const test::TempDir &dir, std::string_view afterEach) {
     const std::string path = dir.file("lib.fernNest");
     std::string text;
     for (int i = 0; i < 5000; ++i)
-        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'v') + "\r\n";
+        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'v') + "\r\n"
+            + std::string(afterEach);
     test::WriteWholeFile(path, text);
+    return path;
+}
+
+TEST(TruncatedUnderUsTest, AStoreCutShortIsNeitherTrustedNorWrittenBack) {
+    test::TempDir dir;
+    const std::string path = writeSections(dir, "");
     IniStore store(path);
     ASSERT_EQ(::truncate(path.c_str(), 10), 0);
     // The sections' lines are read only now, past the new end.
@@ -134,11 +141,7 @@ TEST(TruncatedUnderUsTest, AStoreCutShortIsNeitherTrustedNorWrittenBack) {
 // file cut short meanwhile must stop the write all the same.
 TEST(TruncatedUnderUsTest, UnchangedBytesOfAFileCutShortAreNotWritten) {
     test::TempDir dir;
-    const std::string path = dir.file("lib.fernNest");
-    std::string text;
-    for (int i = 0; i < 5000; ++i)
-        text += "[S" + std::to_string(i) + "]\r\nk=" + std::string(100, 'v') + "\r\n\r\n";
-    test::WriteWholeFile(path, text);
+    const std::string path = writeSections(dir, "\r\n"); // in the written layout
     IniStore store(path);
     store.WriteString("New", "k", "v"); // reads nothing of the old sections
     ASSERT_EQ(::truncate(path.c_str(), 10), 0);
