@@ -20,30 +20,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <utility>
-#include <unordered_set>
 
 namespace fern {
-namespace {
 
-// The sections of deleted entries to take out of the file: a deleted text must
-// not linger there, and a section that a live entry still names is not the
-// deleted one's.
-StringList DeadSections(const StringList &deleted, const StringList &liveGuids) {
-    if (deleted.empty())
-        return {};
-    std::unordered_set<std::string> live;
-    live.reserve(liveGuids.size());
-    for (const std::string &guid : liveGuids)
-        live.insert(AsciiUpperCase(guid));
-    StringList dead;
-    for (const std::string &guid : deleted) {
-        if (!live.count(AsciiUpperCase(guid)))
-            dead.push_back(guid);
-    }
-    return dead;
-}
-
-} // namespace
 LibraryDocument::LibraryDocument(Prompts &prompts, AppSettings &settings, Notifier &notifier)
     : m_prompts(prompts)
     , m_settings(settings)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ctime>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace fern {
@@ -378,6 +379,31 @@ void WriteLibrary(IniStore &store, const LibrarySnapshot &snapshot) {
     EntryWriter write(store);
     for (const ClipEntry &entry : snapshot.changed)
         write(entry);
+}
+
+StringList DeadSections(const StringList &deleted, const StringList &liveGuids) {
+    if (deleted.empty())
+        return {};
+    StringList dead;
+    // The usual delete of an entry or two: a look along the list costs less than
+    // an index of 100,000 GUIDs.
+    if (deleted.size() <= 4) {
+        for (const std::string &guid : deleted) {
+            if (std::none_of(liveGuids.begin(), liveGuids.end(),
+                             [&guid](const std::string &live) { return SameText(live, guid); }))
+                dead.push_back(guid);
+        }
+        return dead;
+    }
+    std::unordered_set<std::string> live;
+    live.reserve(liveGuids.size());
+    for (const std::string &guid : liveGuids)
+        live.insert(AsciiUpperCase(guid));
+    for (const std::string &guid : deleted) {
+        if (!live.count(AsciiUpperCase(guid)))
+            dead.push_back(guid);
+    }
+    return dead;
 }
 
 } // namespace fern

@@ -84,6 +84,11 @@ std::string EntrySectionText(const ClipEntry &entry);
 // the section is missing or names no entry.
 bool ReadEntrySection(const IniStore &store, std::string_view guid, ClipEntry &entry);
 
+// The sections of deleted entries to take out of the file: a deleted text must
+// not linger there, and a section that a live entry still names (GUIDs in any
+// letter case) is not the deleted one's.
+StringList DeadSections(const StringList &deleted, const StringList &liveGuids);
+
 struct LibrarySnapshot {
     StringList guids;
     std::vector<ClipEntry> changed;

@@ -54,6 +54,25 @@ TEST(LibraryFileTest, SaveThenLoadPacksEntriesIntoTheLowestSlots) {
     EXPECT_EQ(loaded.CountInUse(), 2);
 }
 
+// Few deleted GUIDs are looked for along the list, many through an index: both
+// must give the same answer.
+TEST(LibraryFileTest, DeadSectionsAreTheDeletedGuidsNoLiveEntryNames) {
+    StringList live;
+    for (int i = 0; i < 1000; ++i)
+        live.push_back("{G" + std::to_string(i) + "}");
+    const struct {
+        StringList deleted, dead;
+    } cases[] = {
+        {{}, {}},
+        {{"{X}"}, {"{X}"}},
+        {{"{G5}"}, {}}, // a live entry still names it
+        {{"{g5}", "{X}"}, {"{X}"}}, // any letter case
+        {{"{X1}", "{G1}", "{X2}", "{g999}", "{X3}", "{X4}"}, {"{X1}", "{X2}", "{X3}", "{X4}"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DeadSections(c.deleted, live), c.dead) << testing::PrintToString(c.deleted);
+}
+
 TEST(LibraryFileTest, EmptyTableIsSavedAsCurrentLayout) {
     EntryTable table;
     IniStore store = IniStore::FromBytes("");
