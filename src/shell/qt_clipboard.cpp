@@ -25,7 +25,9 @@ void QtClipboard::read() {
     m_readAt = m_changes;
     const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     m_text = data ? toUtf8(data->text()) : std::string();
-    m_secret = data && data->data("x-kde-passwordManagerHint").trimmed() == "secret";
+    // Asked for only when offered: asking costs the owner a round trip even then.
+    static const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    m_secret = data && data->hasFormat(hint) && data->data(hint).trimmed() == "secret";
 }
 
 std::string QtClipboard::ClipboardText() {
