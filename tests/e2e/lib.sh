@@ -1,6 +1,13 @@
-# What the end-to-end scripts share: logging, waiting for states, a virtual
-# display with a tray host, and private runs of the program. The sourcing script
-# sets program, work and log first.
+# What the end-to-end scripts share: a fresh work folder, logging, waiting for
+# states, a virtual display with a tray host, and private runs of the program.
+# The sourcing script sets program and work (the folder, made afresh here) first,
+# and log_name when its log is not "e2e.log".
+
+work="$(realpath -m "$work")"
+rm -rf "$work"
+mkdir -p "$work"
+log="$work/${log_name:-e2e.log}"
+failures=0
 
 say() { echo "$*" | tee -a "$log"; }
 fail() {

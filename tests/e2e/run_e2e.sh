@@ -6,13 +6,9 @@
 set -uo pipefail
 
 program="$(realpath "$1")"
-work="$(realpath -m "$2")"
+work="$2"
 secret_copy="${3:+$(realpath "$3")}"
 screenshots="${4:+$(realpath "$4")}"
-rm -rf "$work"
-mkdir -p "$work"
-log="$work/e2e.log"
-failures=0
 
 # Shared with the package test: logging, waiting, the display, the tray and runs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -6,18 +6,15 @@
 set -uo pipefail
 
 build="$(realpath "$1")"
-work="$(realpath -m "$2")"
-rm -rf "$work"
-mkdir -p "$work"
-log="$work/package.log"
-failures=0
+work="$2"
+log_name=package.log
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { echo "cpack failed"; cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$build"/fernnest_*.deb | head -n 1)
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "the package does not unpack"; exit 1; }
 program="$root/usr/bin/fernNest"
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 say "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 entry="$root/usr/share/applications/fernNest.desktop"

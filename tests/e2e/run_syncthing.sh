@@ -12,12 +12,8 @@
 set -uo pipefail
 
 program="$(realpath "$1")"
-work="$(realpath -m "$2")"
+work="$2"
 adds="${3:-500}"
-rm -rf "$work"
-mkdir -p "$work"
-log="$work/e2e.log"
-failures=0
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 command -v syncthing >/dev/null || { say "syncthing is not installed"; exit 1; }
 start_tray

@@ -9,11 +9,7 @@
 set -uo pipefail
 
 program="$(realpath "$1")"
-work="$(realpath -m "$2")"
-rm -rf "$work"
-mkdir -p "$work"
-log="$work/e2e.log"
-failures=0
+work="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_tray
 

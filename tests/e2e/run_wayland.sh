@@ -7,16 +7,12 @@
 set -uo pipefail
 
 program="$(realpath "$1")"
-work="$(realpath -m "$2")"
+work="$2"
 secret_copy="$(realpath "$3")"
-rm -rf "$work"
-mkdir -p "$work"
-chmod 755 "$work"
-log="$work/e2e.log"
-failures=0
 no_xvfb=1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM FERNNEST_CLIPBOARD
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+chmod 755 "$work"
 
 for tool in sway wl-copy wl-paste foot swaymsg; do
     command -v "$tool" >/dev/null || { say "FAIL: $tool is not installed"; exit 1; }
