@@ -167,6 +167,7 @@ TEST_F(EntryCommandsTest, EditStoresTheFieldsAndSavesEvenAfterCancel) {
     EXPECT_EQ(entry.Category(), "");
     EXPECT_EQ(entry.Clip().Text(), "one\n\ntwo\n");
     EXPECT_TRUE(savedHolds("Title=Alpha 2"));
+    ASSERT_TRUE(settle());
 
     // Cancelled: unchanged, and the library is saved all the same (with merging
     // off, over what another program left; merging would take its deletions in).

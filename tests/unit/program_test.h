@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace fern::test {
 
@@ -32,6 +34,19 @@ protected:
     void copy(const std::string &text) {
         desktop.clipboard = text;
         main.tmrClipTimer();
+    }
+    // Ticks as the shell does while a save or another wait is under way: a save
+    // whose file is already renamed may still be uncollected, and a change made
+    // then waits for that collection.
+    bool settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (main.HasPendingWork()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            main.tmrClipTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
     // Replaces the configuration file, making its folder first.
     void writeConfiguration(const std::string &text) {
