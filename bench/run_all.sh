@@ -16,6 +16,8 @@ for program in ini_bench library_bench branches_bench commands_bench menu_bench 
 done
 echo "== start-up"
 "$here/start_latency.sh" "$build" 100000 5
+echo "== memory along a user's first steps"
+"$here/memory_stages.sh" "$build"
 echo "== the picker from a shortcut"
 "$here/pick_latency.sh" "$build"
 echo "== a copy noticed, idle cost"

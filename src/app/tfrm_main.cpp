@@ -3,6 +3,7 @@
 #include "dialogs/desktop.h"
 #include "library/ini_store.h"
 #include "library/recent_files.h"
+#include "tray/entry_rows.h"
 #include "tray/tray_menu.h"
 #include "util/io_error.h"
 #include "util/paths.h"
@@ -230,10 +231,6 @@ void TfrmMain::tmrAutoSaveTimer() {
 MenuItem TfrmMain::popMainPopup() {
     const StringList recent = RecentFiles(m_settings.ConfigFile).Read();
     const std::string clipboard = m_desktop.ClipboardText();
-    // The categories are part of an entry submenu too.
-    uint64_t version = m_document.TableVersion();
-    for (const std::string &category : m_lists.Categories)
-        version = version * 1099511628211u ^ std::hash<std::string> {}(category);
     const TrayMenuSource source {
         m_document.Entries(),
         m_monitor.History(),
@@ -242,13 +239,27 @@ MenuItem TfrmMain::popMainPopup() {
         recent,
         Loading() ? m_document.LoadingFileName() : m_document.FileName(),
         clipboard,
-        version,
+        entriesVersion(),
         Loading()};
     return BuildTrayMenu(source);
 }
 
+uint64_t TfrmMain::entriesVersion() const {
+    // The categories are part of an entry submenu too.
+    uint64_t version = m_document.TableVersion();
+    for (const std::string &category : m_lists.Categories)
+        version = version * 1099511628211u ^ std::hash<std::string> {}(category);
+    return version;
+}
+
 std::vector<MenuItem> TfrmMain::FillEntrySubmenu(EntrySubmenu which) const {
-    return BuildEntrySubmenu(which, m_document.Entries(), m_lists.Categories);
+    const uint64_t version = entriesVersion();
+    if (!m_entryRows || m_entryRowsVersion != version) {
+        m_entryRows.reset(); // not held twice while the new rows are made
+        m_entryRows = EntryRows::Of(m_document.Entries(), m_lists.Categories);
+        m_entryRowsVersion = version;
+    }
+    return BuildEntrySubmenu(which, m_entryRows, m_document.Entries());
 }
 
 void TfrmMain::sysTrayMouseDown(MouseButton button) {

@@ -18,12 +18,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fern {
 
 class Desktop;
+class EntryRows;
 class EntryTable;
 
 // The main object: start-up and shutdown, the timers, the tray menu, and the
@@ -128,6 +130,8 @@ private:
     void startUpEnded(bool loaded);
     // Runs the item's command at once, through the command table.
     void dispatch(const MenuItem &item);
+    // The version of what the entry submenus show: the table and the categories.
+    uint64_t entriesVersion() const;
     template<typename Part> Part &part();
     template<auto Method> void call(const MenuItem &item);
 
@@ -151,6 +155,9 @@ private:
     // The last library, loaded at start-up when the one named cannot be.
     std::string m_startUpFallback;
     std::deque<std::function<void()>> m_waiting;
+    // The rows every entry submenu of the current version is made from.
+    mutable std::shared_ptr<const EntryRows> m_entryRows;
+    mutable uint64_t m_entryRowsVersion = 0;
 };
 
 } // namespace fern

@@ -49,6 +49,8 @@ struct IniStore::Data {
     std::optional<FileIdentity> written;
     std::optional<std::optional<FileIdentity>> expected;
     IniDocument document;
+    // Bytes of a large file read section by section since its pages last went back.
+    mutable size_t visited = 0;
 };
 
 IniStore::IniStore()
@@ -263,7 +265,21 @@ size_t IniStore::LineCount(std::string_view section) const {
 bool IniStore::VisitSectionLines(std::string_view section,
                                  FunctionRef<void(std::string_view)> visit) const {
     const Names names(section);
-    return d->document.VisitLines(names.section, visit);
+    if (d->file.Bytes().size() <= kReleaseStep * 4)
+        return d->document.VisitLines(names.section, visit);
+    // A reader of every section (a load, a merge) does not hold the whole file in
+    // memory beside what it builds from it: the pages go back every few megabytes.
+    size_t bytes = 0;
+    const bool found = d->document.VisitLines(names.section, [&](std::string_view line) {
+        bytes += line.size();
+        visit(line);
+    });
+    d->visited += bytes;
+    if (d->visited > kReleaseStep) {
+        d->visited = 0;
+        ReleaseMemory();
+    }
+    return found;
 }
 
 std::optional<std::string_view> IniStore::SectionBytes(std::string_view section) const {

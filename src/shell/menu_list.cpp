@@ -27,14 +27,24 @@ MenuListModel::MenuListModel(std::vector<MenuItem> items, QObject *parent)
     : QAbstractListModel(parent)
     , m_items(std::move(items)) { }
 
+MenuListModel::MenuListModel(std::shared_ptr<const EntryRun> run, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_run(std::move(run)) { }
+
 int MenuListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(m_run ? m_run->size() : m_items.size());
+}
+
+MenuItem MenuListModel::item(int row) const {
+    return m_run ? m_run->Item(static_cast<size_t>(row)) : m_items[static_cast<size_t>(row)];
 }
 
 QVariant MenuListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
-    const MenuItem &menuItem = item(index.row());
+    const MenuItem menuItem = item(index.row());
     switch (role) {
     case Qt::DisplayRole: {
         // A menu caption marks its access key with "&"; a list shows the text.
@@ -63,9 +73,10 @@ Qt::ItemFlags MenuListModel::flags(const QModelIndex &index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-MenuListAction::MenuListAction(std::vector<MenuItem> items, Chosen chosen, QObject *parent)
+MenuListAction::MenuListAction(std::shared_ptr<MenuListModel> model, Chosen chosen,
+                               QObject *parent)
     : QWidgetAction(parent)
-    , m_model(std::make_shared<MenuListModel>(std::move(items)))
+    , m_model(std::move(model))
     , m_chosen(std::move(chosen)) { }
 
 QWidget *MenuListAction::createWidget(QWidget *parent) {

@@ -99,23 +99,32 @@ bool MenuRenderer::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
-    // A long run of plain items (the entries of a large library) goes into one
+    // A long run of plain items (the history) or of entries goes into one
     // scrolling list, which makes rows only for what is on screen; a menu with
     // 100,000 actions would take seconds to build and a hundred megabytes.
     size_t i = 0;
     while (i < items.size()) {
+        if (items[i].run) {
+            const std::shared_ptr<const EntryRun> run = std::move(items[i++].run);
+            if (run->size() > kLongRun) {
+                menu.addAction(new MenuListAction(std::make_shared<MenuListModel>(run), m_chosen, &menu));
+            } else {
+                for (MenuItem &item : run->Items())
+                    addItem(menu, std::move(item));
+            }
+            continue;
+        }
         size_t end = i;
-        while (end < items.size() && !items[end].IsSeparator() && !items[end].IsSubmenu())
+        while (end < items.size() && !items[end].IsSeparator() && !items[end].IsSubmenu()
+               && !items[end].run)
             ++end;
         if (end == i) {
             addItem(menu, std::move(items[i++])); // a separator or a submenu
         } else if (end - i > kLongRun) {
-            // All of them one run (a flat entry submenu): the list takes them as they are.
-            std::vector<MenuItem> run = i == 0 && end == items.size()
-                ? std::move(items)
-                : std::vector<MenuItem>(std::make_move_iterator(items.begin() + i),
-                                        std::make_move_iterator(items.begin() + end));
-            menu.addAction(new MenuListAction(std::move(run), m_chosen, &menu));
+            std::vector<MenuItem> run(std::make_move_iterator(items.begin() + i),
+                                      std::make_move_iterator(items.begin() + end));
+            menu.addAction(new MenuListAction(std::make_shared<MenuListModel>(std::move(run)),
+                                              m_chosen, &menu));
             i = end;
         } else {
             for (; i < end; ++i)

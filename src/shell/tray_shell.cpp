@@ -6,6 +6,7 @@
 #include "shell/x11_paster.h"
 #include "app/command_line_output.h"
 #include "util/io_error.h"
+#include "util/system.h"
 
 #include <QFileInfo>
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace fern {
 namespace {
@@ -26,6 +28,8 @@ constexpr int kLoadPollMilliseconds = 20;
 constexpr int kHandOverRepollMilliseconds = 20;
 // How often to look again for a tray that was missing.
 constexpr int kTrayRetryMilliseconds = 2000;
+// How long the program stays quiet after work before its freed memory goes back.
+constexpr int kGiveBackMemoryMilliseconds = 2000;
 // How long the library's folder stays quiet before a change there is looked at:
 // a sync engine writes a temporary file, then renames it.
 constexpr int kDiskSettleMilliseconds = 300;
@@ -100,6 +104,10 @@ TrayShell::TrayShell(StringList parameters, std::unique_ptr<SingleInstance> inst
     connect(&m_answerTimer, &QTimer::timeout, this, &TrayShell::sendAnswers);
     m_trayRetry.setInterval(kTrayRetryMilliseconds);
     connect(&m_trayRetry, &QTimer::timeout, this, &TrayShell::showTrayIcon);
+    m_giveBackMemory.setSingleShot(true);
+    m_giveBackMemory.setInterval(kGiveBackMemoryMilliseconds);
+    connect(&m_giveBackMemory, &QTimer::timeout, this, [] { ReturnFreeMemory(); });
+    connect(&m_popMain, &QMenu::aboutToHide, this, &TrayShell::memoryFreed);
     m_diskSettled.setSingleShot(true);
     m_diskSettled.setInterval(kDiskSettleMilliseconds);
     connect(&m_libraryWatcher, &QFileSystemWatcher::fileChanged, this,
@@ -169,7 +177,10 @@ void TrayShell::followPendingWork() {
     const int interval = m_main.Loading() ? kLoadPollMilliseconds : kClipboardPollMilliseconds;
     if (m_tmrClip.interval() != interval)
         m_tmrClip.setInterval(interval);
-    const bool tick = !m_changesReported || m_main.HasPendingWork();
+    const bool pending = m_main.HasPendingWork();
+    if (std::exchange(m_hadPendingWork, pending) && !pending)
+        memoryFreed();
+    const bool tick = !m_changesReported || pending;
     if (tick && !m_tmrClip.isActive())
         m_tmrClip.start();
     else if (!tick && m_tmrClip.isActive())
@@ -198,6 +209,7 @@ void TrayShell::answerRequest(SingleInstance::Received &received) {
     sendAnswers();
     followPendingWork();
     followLibraryName();
+    memoryFreed();
     // After the answer, so the script does not wait for the menu or the editor.
     if (outcome.deferred == Verb::Menu)
         QTimer::singleShot(0, this, [this] { m_popMain.popup(QCursor::pos()); });
@@ -243,6 +255,11 @@ void TrayShell::guard(const std::function<void()> &command) {
     followPendingWork();
     followPickerShortcut();
     followLibraryFile();
+    memoryFreed();
+}
+
+void TrayShell::memoryFreed() {
+    m_giveBackMemory.start();
 }
 
 void TrayShell::followLibraryFile() {

@@ -91,6 +91,11 @@ private:
     void sendAnswers();
     QTimer m_answerTimer;
     QTimer m_trayRetry;
+    // Once the program has been quiet a moment after work (a command, a menu, a
+    // request, a save or load taken in), the memory it freed goes back.
+    void memoryFreed();
+    QTimer m_giveBackMemory;
+    bool m_hadPendingWork = false;
     X11HotKey m_pickerKey;
     EndSignals m_endSignals;
     bool m_ended = false;

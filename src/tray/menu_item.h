@@ -5,6 +5,7 @@
 
 #include "tray/menu_picture.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ enum class MenuCommand {
 // The five submenus that each list every entry; built when they are opened.
 enum class EntrySubmenu { None, Edit, Delete, CopyTo, ExportTo, Execute };
 
+class EntryRun;
+
 struct MenuItem {
     std::string name; // the component's name where it has one ("mnuRecent")
     std::string caption; // "&" marks the access key; "-" makes a separator
@@ -68,6 +71,8 @@ struct MenuItem {
     uint64_t entriesVersion = 0;
     bool submenu = false; // a submenu even without children (an empty category)
     std::vector<MenuItem> children;
+    // Stands for a run of entry items, made as they are shown (see EntryRun).
+    std::shared_ptr<const EntryRun> run;
 
     bool IsSeparator() const { return caption == "-"; }
     bool IsSubmenu() const { return submenu || !children.empty() || entries != EntrySubmenu::None; }

@@ -1,5 +1,7 @@
 #include "tray/tray_menu.h"
 
+#include "tray/entry_rows.h"
+
 #include "library/entry_table.h"
 #include "monitor/history_ring.h"
 #include "util/paths.h"
@@ -124,87 +126,40 @@ bool namesSomething(std::string_view text) {
     return std::filesystem::exists(std::filesystem::path(std::string(text)), error);
 }
 
-MenuItem entryItem(EntrySubmenu which, const ClipEntry &entry, int slot) {
-    MenuItem item;
-    item.caption = MenuText(entry.Title());
-    item.hint = std::string(entry.GUID());
-    item.tag = slot;
-    const bool hash = entry.Title().find('#') != std::string_view::npos;
-    const bool at = entry.Title().find('@') != std::string_view::npos;
-    switch (which) {
-    case EntrySubmenu::Edit:
-        item.picture = MenuPicture::Edit;
-        item.command = MenuCommand::EditItem;
-        break;
-    case EntrySubmenu::Delete:
-        item.picture = MenuPicture::Delete;
-        item.command = MenuCommand::DeleteItem;
-        break;
-    case EntrySubmenu::CopyTo:
-        item.picture = hash ? MenuPicture::MojoTag : MenuPicture::CopyTo;
-        item.command = MenuCommand::CopyToItem;
-        break;
-    case EntrySubmenu::ExportTo:
-        item.picture = MenuPicture::ExportTo;
-        item.command = MenuCommand::ExportToItem;
-        break;
-    case EntrySubmenu::Execute:
-        item.picture = at ? MenuPicture::CommandList : MenuPicture::Execute;
-        item.command = MenuCommand::ExecuteItem;
-        item.enabled = at || namesSomething(TrimView(entry.Clip().Joined()));
-        break;
-    case EntrySubmenu::None:
-        break;
-    }
-    return item;
-}
-
 } // namespace
 
-std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
-                                        const StringList &categories) {
-    std::vector<MenuItem> children;
-    // Category submenus come first, so the first child matching a name is one of
-    // them; an index over their names spares a scan of the children per entry.
-    std::unordered_map<std::string, size_t> byName;
-    for (const std::string &category : categories) {
+std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which,
+                                        const std::shared_ptr<const EntryRows> &rows,
+                                        const EntryTable &entries) {
+    const auto run = [&](const EntryRows::Group &group) {
+        std::vector<bool> enabled;
+        if (which == EntrySubmenu::Execute) {
+            // Whether an entry can be run is known only here, from its text.
+            enabled.reserve(group.count);
+            for (uint32_t row = group.first; row < group.first + group.count; ++row) {
+                const ClipEntry &entry = entries[rows->Slot(row)];
+                enabled.push_back(entry.Title().find('@') != std::string_view::npos
+                                  || namesSomething(TrimView(entry.Clip().Joined())));
+            }
+        }
         MenuItem item;
-        item.caption = MenuText(category);
-        item.hint = category;
+        item.run = std::make_shared<const EntryRun>(rows, group, which, std::move(enabled));
+        return item;
+    };
+    std::vector<MenuItem> children;
+    for (const EntryRows::Group &group : rows->Groups()) {
+        MenuItem item;
+        item.caption = MenuText(group.category);
+        item.hint = group.category;
         item.picture = MenuPicture::Category;
         item.submenu = true;
-        if (!TrimView(category).empty())
-            byName.emplace(AsciiUpperCase(category), children.size());
+        item.enabled = group.count > 0;
+        if (group.count > 0)
+            item.children.push_back(run(group));
         children.push_back(std::move(item));
     }
-    // Where each entry goes, counted first so that every list grows once: moving
-    // 100,000 items at each doubling costs more than building them.
-    constexpr size_t kTop = SIZE_MAX;
-    std::vector<std::pair<int, size_t>> places;
-    std::vector<size_t> perCategory(categories.size(), 0);
-    size_t top = 0;
-    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
-        const ClipEntry &entry = entries[slot];
-        if (!entry.InUse())
-            continue;
-        const auto found = entry.Category().empty() ? byName.end()
-                                                    : byName.find(AsciiUpperCase(entry.Category()));
-        const size_t place = found != byName.end() ? found->second : kTop;
-        places.emplace_back(slot, place);
-        ++(place == kTop ? top : perCategory[place]);
-    }
-    children.reserve(categories.size() + top);
-    for (size_t i = 0; i < categories.size(); ++i)
-        children[i].children.reserve(perCategory[i]);
-    for (const auto &[slot, place] : places) {
-        MenuItem item = entryItem(which, entries[slot], slot);
-        if (place == kTop)
-            children.push_back(std::move(item));
-        else
-            children[place].children.push_back(std::move(item));
-    }
-    for (size_t i = 0; i < categories.size(); ++i)
-        children[i].enabled = !children[i].children.empty();
+    if (rows->Rest().count > 0)
+        children.push_back(run(rows->Rest()));
     return children;
 }
 

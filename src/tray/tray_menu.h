@@ -8,10 +8,12 @@
 #include "tray/menu_item.h"
 #include "util/text.h"
 
+#include <memory>
 #include <string>
 
 namespace fern {
 
+class EntryRows;
 class EntryTable;
 class HistoryRing;
 
@@ -35,8 +37,10 @@ MenuItem BuildTrayMenu(const TrayMenuSource &source);
 std::string FileNameCaption(const std::string &libraryFileName);
 
 // The items of one entry submenu: a submenu per category first, then every entry
-// in slot order, inside its category's submenu or after them all.
-std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which, const EntryTable &entries,
-                                        const StringList &categories);
+// in slot order, inside its category's submenu or after them all. The entries
+// come as runs (MenuItem::run) over the rows, which must be of this table.
+std::vector<MenuItem> BuildEntrySubmenu(EntrySubmenu which,
+                                        const std::shared_ptr<const EntryRows> &rows,
+                                        const EntryTable &entries);
 
 } // namespace fern

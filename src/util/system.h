@@ -36,6 +36,10 @@ std::string GetShellFolder(std::string_view name);
 // The program's folder for state kept between runs: $XDG_STATE_HOME, else
 // ~/.local/state, then "fernNest", followed by one separator.
 std::string GetStateFolder();
+// Hands the memory that the allocator keeps free back to the system: after large
+// passing work (a menu of 100,000 entries, a search, a save) it would otherwise
+// stay counted as this program's until reused.
+void ReturnFreeMemory();
 // $XDG_DATA_HOME, else ~/.local/share; without a trailing separator.
 std::string GetDataHomeFolder();
 

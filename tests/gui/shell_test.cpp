@@ -12,6 +12,7 @@
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 #include "shell/x11_paster.h"
+#include "tray/entry_rows.h"
 #include "tray/tray_menu.h"
 
 #include "gui_support.h"
@@ -58,6 +59,7 @@ private slots:
     void aDisabledItemLeavesItsAccessKeyToTheEnabledOne();
     void shownShortcutsWorkWhileTheMenuIsOpen();
     void longRunsBecomeAScrollingList();
+    void entryRunsMakeTheirItemsFromTheRows();
     void menuListModelKeepsTheItemModelRules();
     void aLongListFitsTheScreen();
     void messageTextsOnScreen();
@@ -349,6 +351,47 @@ void ShellTest::longRunsBecomeAScrollingList() {
     menu.hide();
 }
 
+void ShellTest::entryRunsMakeTheirItemsFromTheRows() {
+    EntryTable entries;
+    entries.Edit(0).Fill("in work", 0, LineList::FromText("x").View(), "Work", "", "{W}");
+    for (int slot = 1; slot <= 400; ++slot)
+        entries.Edit(slot).Fill("Entry " + std::to_string(slot) + " & more", 0,
+                                LineList::FromText("x").View(), "", "",
+                                "{G" + std::to_string(slot) + "}");
+    const StringList categories {"Work"};
+    std::vector<MenuItem> chosen;
+    MenuRenderer renderer([&](EntrySubmenu which) {
+        return BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries);
+    }, [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuItem root;
+    MenuItem copyTo;
+    copyTo.caption = "&Copy to...";
+    copyTo.entries = EntrySubmenu::CopyTo;
+    root.children.push_back(copyTo);
+    QMenu menu;
+    renderer.Render(menu, root);
+    QMenu *submenu = menu.actions()[0]->menu();
+    QVERIFY(submenu);
+    emit submenu->aboutToShow();
+    // The category's one entry is an action; the 400 others one list.
+    QCOMPARE(submenu->actions().size(), 2);
+    QMenu *work = submenu->actions()[0]->menu();
+    QVERIFY(work);
+    QCOMPARE(work->actions().size(), 1);
+    QCOMPARE(work->actions()[0]->text(), QString("in work"));
+    submenu->popup(QPoint(0, 0));
+    auto *view = submenu->findChild<QListView *>();
+    QVERIFY(view);
+    QCOMPARE(view->model()->rowCount(), 400);
+    QCOMPARE(view->model()->index(399, 0).data().toString(), QString("Entry 400 & more"));
+    emit view->activated(view->model()->index(6, 0));
+    QCOMPARE(chosen.size(), size_t(1));
+    QCOMPARE(chosen[0].tag, 7);
+    QCOMPARE(chosen[0].hint, std::string("{G7}"));
+    QCOMPARE(chosen[0].command, MenuCommand::CopyToItem);
+    submenu->hide();
+}
+
 void ShellTest::aLongListFitsTheScreen() {
     MenuRenderer renderer(
         [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
@@ -448,7 +491,8 @@ void ShellTest::everyPictureIsThere() {
     for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete, EntrySubmenu::CopyTo,
                                      EntrySubmenu::ExportTo, EntrySubmenu::Execute}) {
         MenuItem submenu;
-        submenu.children = BuildEntrySubmenu(which, entries, categories);
+        submenu.children
+            = WithRunsExpanded(BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries));
         root.children.push_back(submenu);
     }
     int checked = 0;

@@ -30,6 +30,7 @@
 #include "shell/dialogs/viewer_dialog.h"
 #include "shell/dialogs/warning_dialog.h"
 #include "shell/menu_renderer.h"
+#include "tray/entry_rows.h"
 #include "tray/tray_menu.h"
 
 #include <QApplication>
@@ -94,7 +95,9 @@ void menus(const std::function<void(const QString &, QWidget &)> &look) {
     const MenuItem root
         = BuildTrayMenu({*entries, history, urls, categories, recent, file, clipboard});
     MenuRenderer renderer(
-        [&](EntrySubmenu which) { return BuildEntrySubmenu(which, *entries, categories); },
+        [&](EntrySubmenu which) {
+            return BuildEntrySubmenu(which, EntryRows::Of(*entries, categories), *entries);
+        },
         [](const MenuItem &) {});
     QMenu menu;
     renderer.Render(menu, root);

@@ -4,6 +4,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "program_test.h"
+#include "tray/entry_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -362,11 +363,17 @@ TEST_F(TfrmMainTest, TheEntrySubmenusVersionFollowsTheTableAndTheCategories) {
         }
         return uint64_t(0);
     };
+    // The items are made from rows taken once per version: they must follow it.
+    const auto entryCount = [this] {
+        return WithRunsExpanded(main.FillEntrySubmenu(EntrySubmenu::Delete)).size();
+    };
     const uint64_t first = version();
+    const size_t before = entryCount();
     EXPECT_EQ(version(), first) << "nothing changed";
     copy("invoice 12"); // caught into the library
     const uint64_t caught = version();
     EXPECT_NE(caught, first);
+    EXPECT_EQ(entryCount(), before + 1);
     main.sysUniqueOtherInstance({file}); // the same file read again: another table
     EXPECT_NE(version(), caught);
 }

@@ -1,6 +1,7 @@
 #include "library/entry_table.h"
 #include "monitor/history_ring.h"
 #include "test_support.h"
+#include "tray/entry_rows.h"
 #include "tray/tray_menu.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,10 @@ protected:
         const TrayMenuSource source {*entries, history,         urls,     categories,
                                      recent,   libraryFileName, clipboard};
         return BuildTrayMenu(source);
+    }
+    // An entry submenu read whole, its runs of entries made into items.
+    std::vector<MenuItem> entrySubmenu(EntrySubmenu which) const {
+        return WithRunsExpanded(BuildEntrySubmenu(which, EntryRows::Of(*entries, categories), *entries));
     }
     void add(int slot, const std::string &title, const std::string &text,
              const std::string &category = "") {
@@ -103,7 +108,7 @@ TEST_F(TrayMenuTest, Skeleton) {
 TEST_F(TrayMenuTest, AmpersandsInTheUsersTextsAreNoAccessKeys) {
     entries->Edit(0).Fill("Tom & Jerry", 0, LineList::FromText("x").View(), "R&D", "", "{A}");
     categories = {"R&D"};
-    const auto children = BuildEntrySubmenu(EntrySubmenu::Edit, *entries, categories);
+    const auto children = entrySubmenu(EntrySubmenu::Edit);
     ASSERT_EQ(children.size(), 1u);
     EXPECT_EQ(children[0].caption, "R&&D");
     EXPECT_EQ(children[0].hint, "R&D");
@@ -135,7 +140,7 @@ TEST_F(TrayMenuTest, CategoriesWithoutEntriesAreDisabledSubmenus) {
     categories = {"Work", "Home", "Misc"};
     const MenuItem root = build();
     EXPECT_TRUE(named(root, "mnuEdit").enabled);
-    const auto children = BuildEntrySubmenu(EntrySubmenu::Edit, *entries, categories);
+    const auto children = entrySubmenu(EntrySubmenu::Edit);
     ASSERT_EQ(children.size(), 3u);
     for (const MenuItem &category : children) {
         EXPECT_FALSE(category.enabled);
@@ -151,7 +156,7 @@ TEST_F(TrayMenuTest, EntriesGoIntoTheirCategory) {
     add(1, "b", "x", " Work");
     add(2, "c", "x", "Other");
     add(5, "d", "x", "WORK");
-    const auto children = BuildEntrySubmenu(EntrySubmenu::Delete, *entries, categories);
+    const auto children = entrySubmenu(EntrySubmenu::Delete);
     EXPECT_EQ(captions(children), (StringList {"Work", "  ", "b", "c"}));
     EXPECT_EQ(captions(children[0].children), (StringList {"a", "d"}));
     EXPECT_TRUE(children[0].enabled);
@@ -168,18 +173,18 @@ TEST_F(TrayMenuTest, PicturesAndExecuteStates) {
     add(1, "folder", dir.path());
     add(2, "web", "http://example.org");
     add(3, "has # tag", "x");
-    const auto execute = BuildEntrySubmenu(EntrySubmenu::Execute, *entries, categories);
+    const auto execute = entrySubmenu(EntrySubmenu::Execute);
     EXPECT_TRUE(execute[0].enabled);
     EXPECT_EQ(execute[0].picture, MenuPicture::CommandList);
     EXPECT_TRUE(execute[1].enabled);
     EXPECT_EQ(execute[1].picture, MenuPicture::Execute);
     EXPECT_FALSE(execute[2].enabled);
-    const auto copyTo = BuildEntrySubmenu(EntrySubmenu::CopyTo, *entries, categories);
+    const auto copyTo = entrySubmenu(EntrySubmenu::CopyTo);
     EXPECT_EQ(copyTo[3].picture, MenuPicture::MojoTag);
     EXPECT_EQ(copyTo[0].picture, MenuPicture::CopyTo);
-    const auto edit = BuildEntrySubmenu(EntrySubmenu::Edit, *entries, categories);
+    const auto edit = entrySubmenu(EntrySubmenu::Edit);
     EXPECT_EQ(edit[3].picture, MenuPicture::Edit);
-    EXPECT_EQ(BuildEntrySubmenu(EntrySubmenu::ExportTo, *entries, categories)[3].picture,
+    EXPECT_EQ(entrySubmenu(EntrySubmenu::ExportTo)[3].picture,
               MenuPicture::ExportTo);
 }
 
