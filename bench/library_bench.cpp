@@ -221,6 +221,7 @@ int measureMemory(int entries) {
             benchmark::DoNotOptimize(program->main.FillEntrySubmenu(which).size());
     }
     report("4 menus");
+    ReturnFreeMemory();
     std::printf(" (resident %.1f MB),", ResidentBytes() / 1e6);
     program->desktop.Users<EntryEditor>().push_back([](EntryEditor &editor) {
         editor.title = "changed";
@@ -229,6 +230,8 @@ int measureMemory(int entries) {
     program->main.Run(MenuCommand::EditItem, 0);
     program->main.SaveLibraryAtClose();
     report("edit and save");
+    // What the shell does once the program is quiet.
+    ReturnFreeMemory();
     std::printf(" now %.1f MB (%.2f x)\n", ResidentBytes() / 1e6, ResidentBytes() / file);
     std::remove(copy.c_str());
     return 0;
