@@ -494,12 +494,7 @@ std::unique_ptr<IniStore> LibraryDocument::takeImage(const std::optional<FileIde
 StringList LibraryDocument::sectionsToErase() const {
     if (m_deletedGuids.empty())
         return {};
-    StringList live;
-    for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
-        if ((*m_entries)[slot].InUse())
-            live.emplace_back((*m_entries)[slot].GUID());
-    }
-    return DeadSections(m_deletedGuids, live);
+    return DeadSections(m_deletedGuids, GuidsInUse(*m_entries));
 }
 
 void LibraryDocument::makeCurrent(const std::string &fileName) {
@@ -705,11 +700,7 @@ bool LibraryDocument::saveMerged(IniStore &store, MergeResult &merged,
     // entries; otherwise every entry is written.
     std::vector<ClipEntry> written;
     if (fileBase) {
-        LibrarySnapshot snapshot {{}, {}};
-        for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
-            if ((*merged.table)[slot].InUse())
-                snapshot.guids.emplace_back((*merged.table)[slot].GUID());
-        }
+        LibrarySnapshot snapshot {GuidsInUse(*merged.table), {}};
         for (const int slot : merged.fromSecond)
             snapshot.changed.push_back((*merged.table)[slot]);
         WriteLibrary(store, snapshot);
@@ -758,7 +749,7 @@ void LibraryDocument::keepLeftOver(const std::string &fileName,
     IniStore store(name);
     LibrarySnapshot snapshot;
     for (const ClipEntry &entry : entries)
-        snapshot.guids.emplace_back(entry.GUID());
+        snapshot.guids.Add(entry.GUID());
     snapshot.changed = entries;
     WriteLibrary(store, snapshot);
     store.Flush();

@@ -466,7 +466,8 @@ int32_t itemNumber(std::string_view key) {
 
 } // namespace
 
-bool IniDocument::ReplaceCountedList(std::string_view sectionName, const StringList &list) {
+bool IniDocument::ReplaceCountedList(std::string_view sectionName,
+                                     std::span<const std::string_view> list) {
     // A list as it was written (a library's after an edit of an entry) is
     // compared in place, without splitting it into lines.
     if (const uint32_t id = findSection(sectionName); id != CaseIndex::npos

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key);
     bool EraseSection(std::string_view section);
     // Sets "Count" and the items "1" to N, removing the old items; see WriteCountedList.
-    bool ReplaceCountedList(std::string_view section, const StringList &list);
+    bool ReplaceCountedList(std::string_view section, std::span<const std::string_view> list);
 
     bool SectionExists(std::string_view section) const;
     // Calls visit(line) for each raw line; false when the section is missing.

@@ -56,6 +56,12 @@ void ReadCountedList(const IniStore &store, std::string_view section, StringList
 }
 
 void WriteCountedList(IniStore &store, std::string_view section, const StringList &list) {
+    const std::vector<std::string_view> views(list.begin(), list.end());
+    store.ReplaceCountedList(section, views);
+}
+
+void WriteCountedList(IniStore &store, std::string_view section,
+                      std::span<const std::string_view> list) {
     store.ReplaceCountedList(section, list);
 }
 

@@ -8,6 +8,7 @@
 #include "util/lines.h"
 #include "util/text.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void ReadCountedList(const IniStore &store, std::string_view section, StringList
 // Stores the list as the section's counted list. Rewriting a list with the same
 // items leaves the store unchanged, so the file is not rewritten.
 void WriteCountedList(IniStore &store, std::string_view section, const StringList &list);
+void WriteCountedList(IniStore &store, std::string_view section,
+                      std::span<const std::string_view> list);
 
 // Replaces the list with the line block Key of the section; a missing or negative
 // count gives an empty list.

@@ -233,9 +233,9 @@ void IniStore::Flush() {
     d->written = file.Committed();
 }
 
-void IniStore::ReplaceCountedList(std::string_view section, const StringList &list) {
+void IniStore::ReplaceCountedList(std::string_view section, std::span<const std::string_view> list) {
     const Names names(section);
-    const bool hasBreaks = std::any_of(list.begin(), list.end(), [](const std::string &item) {
+    const bool hasBreaks = std::any_of(list.begin(), list.end(), [](std::string_view item) {
         return HasLineBreak(item);
     });
     if (!hasBreaks) {
@@ -246,9 +246,10 @@ void IniStore::ReplaceCountedList(std::string_view section, const StringList &li
     StringList singleLines;
     singleLines.reserve(list.size());
     std::string scratch;
-    for (const std::string &item : list)
+    for (const std::string_view item : list)
         singleLines.emplace_back(singleLine(item, scratch));
-    if (d->document.ReplaceCountedList(names.section, singleLines))
+    const std::vector<std::string_view> views(singleLines.begin(), singleLines.end());
+    if (d->document.ReplaceCountedList(names.section, views))
         d->changed = true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,7 +55,7 @@ public:
     void ExpectFile(std::optional<FileIdentity> version);
     // The work of WriteCountedList (ini_lists.h), done on the section's lines in a
     // few linear passes.
-    void ReplaceCountedList(std::string_view section, const StringList &list);
+    void ReplaceCountedList(std::string_view section, std::span<const std::string_view> list);
 
     // The value without a copy; valid for the store's whole life.
     std::optional<std::string_view> ValueView(std::string_view section, std::string_view key) const;

@@ -311,15 +311,6 @@ private:
     std::vector<std::string> m_lineKeys;
 };
 
-StringList guidsInUse(const EntryTable &table) {
-    StringList guids;
-    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
-        if (table[i].InUse())
-            guids.emplace_back(table[i].GUID());
-    }
-    return guids;
-}
-
 bool toWrite(const EntryTable &table, int slot, uint64_t writtenAt) {
     return table[slot].InUse() && (writtenAt == 0 || table.ChangedSince(slot, writtenAt));
 }
@@ -357,7 +348,7 @@ bool ReadEntrySection(const IniStore &store, std::string_view guid, ClipEntry &e
 }
 
 void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt) {
-    WriteCountedList(store, kContents, guidsInUse(table));
+    WriteCountedList(store, kContents, GuidsInUse(table).Views());
     EntryWriter write(store);
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         if (toWrite(table, i, writtenAt))
@@ -365,8 +356,39 @@ void WriteLibrary(IniStore &store, const EntryTable &table, uint64_t writtenAt) 
     }
 }
 
+void GuidList::Add(std::string_view guid) {
+    m_text += guid;
+    m_ends.push_back(static_cast<uint32_t>(m_text.size()));
+}
+
+std::vector<std::string_view> GuidList::Views() const {
+    std::vector<std::string_view> views;
+    views.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        views.push_back((*this)[i]);
+    return views;
+}
+
+GuidList GuidsInUse(const EntryTable &table) {
+    GuidList guids;
+    size_t bytes = 0;
+    size_t count = 0;
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (table[i].InUse()) {
+            bytes += table[i].GUID().size();
+            ++count;
+        }
+    }
+    guids.Reserve(count, bytes);
+    for (int i = 0; i < EntryTable::kSlotCount; ++i) {
+        if (table[i].InUse())
+            guids.Add(table[i].GUID());
+    }
+    return guids;
+}
+
 LibrarySnapshot SnapshotLibrary(const EntryTable &table, uint64_t writtenAt) {
-    LibrarySnapshot snapshot {guidsInUse(table), {}};
+    LibrarySnapshot snapshot {GuidsInUse(table), {}};
     for (int i = 0; i < EntryTable::kSlotCount; ++i) {
         if (toWrite(table, i, writtenAt))
             snapshot.changed.push_back(table[i]);
@@ -375,13 +397,13 @@ LibrarySnapshot SnapshotLibrary(const EntryTable &table, uint64_t writtenAt) {
 }
 
 void WriteLibrary(IniStore &store, const LibrarySnapshot &snapshot) {
-    WriteCountedList(store, kContents, snapshot.guids);
+    WriteCountedList(store, kContents, snapshot.guids.Views());
     EntryWriter write(store);
     for (const ClipEntry &entry : snapshot.changed)
         write(entry);
 }
 
-StringList DeadSections(const StringList &deleted, const StringList &liveGuids) {
+StringList DeadSections(const StringList &deleted, const GuidList &liveGuids) {
     if (deleted.empty())
         return {};
     StringList dead;
@@ -389,16 +411,18 @@ StringList DeadSections(const StringList &deleted, const StringList &liveGuids) 
     // an index of 100,000 GUIDs.
     if (deleted.size() <= 4) {
         for (const std::string &guid : deleted) {
-            if (std::none_of(liveGuids.begin(), liveGuids.end(),
-                             [&guid](const std::string &live) { return SameText(live, guid); }))
+            bool live = false;
+            for (size_t i = 0; i < liveGuids.size() && !live; ++i)
+                live = SameText(liveGuids[i], guid);
+            if (!live)
                 dead.push_back(guid);
         }
         return dead;
     }
     std::unordered_set<std::string> live;
     live.reserve(liveGuids.size());
-    for (const std::string &guid : liveGuids)
-        live.insert(AsciiUpperCase(guid));
+    for (size_t i = 0; i < liveGuids.size(); ++i)
+        live.insert(AsciiUpperCase(liveGuids[i]));
     for (const std::string &guid : deleted) {
         if (!live.count(AsciiUpperCase(guid)))
             dead.push_back(guid);

@@ -84,13 +84,37 @@ std::string EntrySectionText(const ClipEntry &entry);
 // the section is missing or names no entry.
 bool ReadEntrySection(const IniStore &store, std::string_view guid, ClipEntry &entry);
 
+// GUIDs in one buffer: the list of 100,000 that every save takes costs two
+// allocations, not one a GUID.
+class GuidList {
+public:
+    void Reserve(size_t count, size_t bytes) {
+        m_ends.reserve(count);
+        m_text.reserve(bytes);
+    }
+    void Add(std::string_view guid);
+    size_t size() const { return m_ends.size(); }
+    std::string_view operator[](size_t index) const {
+        const uint32_t begin = index == 0 ? 0 : m_ends[index - 1];
+        return std::string_view(m_text).substr(begin, m_ends[index] - begin);
+    }
+    // Views of the GUIDs, valid while the list is neither changed nor gone.
+    std::vector<std::string_view> Views() const;
+
+private:
+    std::string m_text;
+    std::vector<uint32_t> m_ends;
+};
+// The GUIDs of the entries in use, in slot order.
+GuidList GuidsInUse(const EntryTable &table);
+
 // The sections of deleted entries to take out of the file: a deleted text must
 // not linger there, and a section that a live entry still names (GUIDs in any
 // letter case) is not the deleted one's.
-StringList DeadSections(const StringList &deleted, const StringList &liveGuids);
+StringList DeadSections(const StringList &deleted, const GuidList &liveGuids);
 
 struct LibrarySnapshot {
-    StringList guids;
+    GuidList guids;
     std::vector<ClipEntry> changed;
 };
 LibrarySnapshot SnapshotLibrary(const EntryTable &table, uint64_t writtenAt);

@@ -57,9 +57,9 @@ TEST(LibraryFileTest, SaveThenLoadPacksEntriesIntoTheLowestSlots) {
 // Few deleted GUIDs are looked for along the list, many through an index: both
 // must give the same answer.
 TEST(LibraryFileTest, DeadSectionsAreTheDeletedGuidsNoLiveEntryNames) {
-    StringList live;
+    GuidList live;
     for (int i = 0; i < 1000; ++i)
-        live.push_back("{G" + std::to_string(i) + "}");
+        live.Add("{G" + std::to_string(i) + "}");
     const struct {
         StringList deleted, dead;
     } cases[] = {
