@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fern {
@@ -124,11 +126,22 @@ public:
         return {place, text.size()};
     }
 
+    // A block of its owner (a section) that replaces the owner's previous one,
+    // which is freed: a list rewritten whole at every save does not pile up.
+    std::string_view replace(uint32_t owner, std::string text) {
+        std::string &block = m_owned[owner];
+        m_bytes -= block.size();
+        block = std::move(text);
+        m_bytes += block.size();
+        return block;
+    }
+
     size_t Bytes() const { return m_bytes; }
 
 private:
     static constexpr size_t kChunk = 64 * 1024;
     size_t m_bytes = 0;
+    std::unordered_map<uint32_t, std::string> m_owned; // nodes: the texts never move
     std::vector<std::unique_ptr<char[]>> m_chunks;
     char *m_current = nullptr;
     size_t m_left = 0;
@@ -464,6 +477,61 @@ int32_t itemNumber(std::string_view key) {
     return static_cast<int32_t>(ParsePlainNumber(key, INT32_MAX).value_or(0));
 }
 
+// Whether unsplit lines are a counted list and nothing else: "Count" first, then
+// items numbered 1 to that count, each once. Anything more (another key, a
+// comment, a second line of a key) is kept by a rewrite line by line instead.
+bool isPlainCountedList(std::string_view raw) {
+    bool plain = true;
+    std::optional<size_t> count;
+    std::vector<bool> seen;
+    forEachRawLine(raw, [&](std::string_view line) {
+        if (!plain)
+            return;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            plain = false;
+            return;
+        }
+        const std::string_view key = line.substr(0, equals);
+        if (!count) {
+            // A count beyond what the bytes could hold is a damaged one.
+            const auto number = SameText(key, "Count")
+                ? ParsePlainNumber(line.substr(equals + 1), raw.size())
+                : std::nullopt;
+            plain = number.has_value();
+            count = number.value_or(0);
+            seen.assign(*count + 1, false);
+            return;
+        }
+        const auto number = static_cast<size_t>(itemNumber(key));
+        plain = number >= 1 && number <= *count && !seen[number];
+        if (plain)
+            seen[number] = true;
+    });
+    return plain && count.has_value();
+}
+
+// Whether the lines of raw bytes are those of a text in the written layout.
+bool sameLines(std::string_view raw, std::string_view written) {
+    size_t at = 0;
+    const auto next = [&]() -> std::optional<std::string_view> {
+        while (written.substr(at, 2) == "\r\n")
+            at += 2;
+        if (at >= written.size())
+            return std::nullopt;
+        const size_t end = std::min(written.find("\r\n", at), written.size());
+        const std::string_view line = written.substr(at, end - at);
+        at = end;
+        return line;
+    };
+    bool same = true;
+    forEachRawLine(raw, [&](std::string_view line) {
+        if (same)
+            same = next() == line;
+    });
+    return same && !next();
+}
+
 } // namespace
 
 bool IniDocument::ReplaceCountedList(std::string_view sectionName,
@@ -489,6 +557,41 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName,
             same = numbered("", i + 1) && next("=") && next(list[i]) && next("\r\n");
         if (same && raw == "\r\n")
             return false;
+    }
+    // A list alone in its section (a library's list of entries, whose numbers all
+    // move at an add or a delete) is written anew as one block in the written
+    // layout, and the block it replaces is freed.
+    uint32_t id = findSection(sectionName);
+    if (id == CaseIndex::npos || (!m_sections[id].lines && !m_sections[id].erased
+                                  && isPlainCountedList(m_sections[id].raw))) {
+        size_t bytes = 32;
+        for (const std::string_view item : list)
+            bytes += item.size() + 14;
+        std::string block;
+        block.reserve(bytes);
+        char number[24];
+        const auto append = [&](size_t n) {
+            block.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
+        };
+        block += "\r\nCount=";
+        append(list.size());
+        block += "\r\n";
+        for (size_t i = 0; i < list.size(); ++i) {
+            append(i + 1);
+            block += '=';
+            block += list[i];
+            block += "\r\n";
+        }
+        block += "\r\n";
+        if (id == CaseIndex::npos)
+            id = addSection(m_arena->store(sectionName));
+        else if (sameLines(m_sections[id].raw, block))
+            return false; // the same items in another layout
+        Section &section = m_sections[id];
+        section.raw = m_arena->replace(id, std::move(block));
+        section.keys.reset();
+        section.rawAsWritten = 1;
+        return true;
     }
     const std::vector<std::string_view> before = Lines(sectionName);
     const int32_t oldCount = [&] {

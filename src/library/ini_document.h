@@ -5,8 +5,9 @@
 // the file until the section is looked into line by line or written, so opening a
 // large file costs little more than one scan for headers. Section names have a
 // hash index; large sections get a key index when first searched. Every line
-// handed out is a view that stays valid for the document's life: rewritten lines
-// get new storage and nothing is ever freed early.
+// handed out is a view that stays valid for the document's life (rewritten lines
+// get new storage), but for the lines of a counted list that is alone in its
+// section: ReplaceCountedList writes it anew as one block and frees the last.
 
 #include "util/case_index.h"
 #include "util/function_ref.h"
@@ -45,6 +46,8 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key);
     bool EraseSection(std::string_view section);
     // Sets "Count" and the items "1" to N, removing the old items; see WriteCountedList.
+    // A section that holds the list alone gets it as one block in the written
+    // layout; views of its earlier lines are then gone.
     bool ReplaceCountedList(std::string_view section, std::span<const std::string_view> list);
 
     bool SectionExists(std::string_view section) const;

@@ -45,6 +45,29 @@ TEST(CountedListTest, RewritingTheSameItemsChangesNothing) {
     }
 }
 
+// A library's list of entries is rewritten at every add or delete: the store
+// kept between saves must not grow by a whole list each time.
+TEST(CountedListTest, AListAloneInItsSectionIsReplacedWithoutPilingUp) {
+    IniStore store = IniStore::FromBytes("[K]\r\nCount=1\r\n1=x\r\n\r\n[L]\r\nx=1\r\n\r\n");
+    StringList list;
+    for (int i = 0; i < 1000; ++i)
+        list.push_back("{GUID-" + std::to_string(i) + "}");
+    size_t firstExtra = 0;
+    for (int round = 0; round < 10; ++round) {
+        list[0] = "{FIRST-" + std::to_string(round) + "}";
+        WriteCountedList(store, "K", list);
+        if (round == 0)
+            firstExtra = store.ExtraBytes();
+    }
+    EXPECT_LE(store.ExtraBytes(), firstExtra);
+    StringList read;
+    ReadCountedList(store, "K", read, "");
+    EXPECT_EQ(read, list);
+    const std::string bytes = store.ToBytes();
+    EXPECT_EQ(bytes.substr(0, 30), "[K]\r\nCount=1000\r\n1={FIRST-9}\r\n");
+    EXPECT_NE(bytes.find("1000={GUID-999}\r\n\r\n[L]\r\nx=1\r\n\r\n"), std::string::npos);
+}
+
 TEST(CountedListTest, AnEarlierChangeIsNotForgotten) {
     IniStore store = IniStore::FromBytes("[K]\r\nCount=1\r\n1=a\r\n");
     store.WriteString("Other", "x", "1");
