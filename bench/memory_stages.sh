@@ -49,7 +49,7 @@ settled() {
     [ "$before" = "$after" ]
 }
 report() {
-    sleep 2.5 # the program gives freed memory back once quiet for 2 s
+    sleep 4 # the program gives freed memory back once quiet for 2 s after its work
     wait_for 300 settled
     local hwm pss
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
