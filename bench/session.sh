@@ -8,7 +8,7 @@ chmod 755 "$work"
 main_pid=$BASHPID
 cleanup() {
     [ "$BASHPID" = "$main_pid" ] || return 0
-    kill $(jobs -p) 2>/dev/null
+    kill $(jobs -p) ${bus_pid:-} 2>/dev/null
     if declare -F cleanup_more >/dev/null; then cleanup_more; fi
     wait 2>/dev/null
     rm -rf "$work"
@@ -21,6 +21,16 @@ start_xvfb() {
     for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
     export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# A desktop as at a login: the virtual display, a session bus (without one,
+# Qt's tray looks for it first) and a tray.
+start_desktop() {
+    start_xvfb
+    { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } \
+        < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS
+    trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
 }
 
 # HOME and the XDG folders of a program's run of its own; $1 names it.

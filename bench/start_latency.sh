@@ -13,12 +13,7 @@ runs="${3:-5}"
 here="$(dirname "${BASH_SOURCE[0]}")"
 make_library="$(realpath "${MAKE_LIBRARY:-$here/../build/bench/make_library}")"
 source "$here/session.sh"
-start_xvfb
-# A desktop session has a message bus; without one, Qt's tray looks for it first.
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-cleanup_more() { kill "$bus_pid" 2>/dev/null; }
-trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+start_desktop
 
 private_env start
 library="$work/start.fernNest"
