@@ -1,5 +1,7 @@
 #include "app/command_line_commands.h"
 
+#include "app/command_line_output.h"
+
 #include "app/clipboard_monitor.h"
 #include "app/entry_commands.h"
 #include "app/library_document.h"
@@ -40,24 +42,24 @@ ScriptResult ScriptResult::Failed(int status, std::string error) {
 }
 
 ScriptResult ListEntries(const CommandRequest &request, const EntryTable &entries,
-                         const AppSettings &settings) {
+                         const AppSettings &settings, RowSink &rows) {
     ScriptResult result;
     result.output = ScriptResult::Output::Entries;
     if (request.verb == Verb::Search) {
         const SearchQuery query {request.term, settings.SearchCaseSensitive, settings.Field_Title,
                                  settings.Field_Tag, settings.Field_Content};
         for (const int slot : SearchEntries(entries, query))
-            result.entries.push_back(EntryRowOf(entries, slot));
+            rows.Entry(EntryRowOf(entries, slot));
         return result;
     }
     for (int slot = 0; slot < EntryTable::kSlotCount; ++slot) {
         if (entries[slot].InUse())
-            result.entries.push_back(EntryRowOf(entries, slot));
+            rows.Entry(EntryRowOf(entries, slot));
     }
     return result;
 }
 
-ScriptResult ListHistory(const HistoryRing &history) {
+ScriptResult ListHistory(const HistoryRing &history, RowSink &rows) {
     ScriptResult result;
     result.output = ScriptResult::Output::History;
     const int newest = history.HistoryIndex();
@@ -67,7 +69,7 @@ ScriptResult ListHistory(const HistoryRing &history) {
         const int slot = (newest - age + HistoryRing::kSlotCount) % HistoryRing::kSlotCount;
         const HistoryItem &item = history[slot];
         if (item.Used)
-            result.history.push_back({item.Label, std::string(item.Text.View().Joined())});
+            rows.History({item.Label, std::string(item.Text.View().Joined())});
     }
     return result;
 }
@@ -150,14 +152,14 @@ ScriptResult RunWithoutInstance(const CommandRequest &request, RowSink &rows) {
 ScriptCommands::ScriptCommands(const Parts &parts)
     : m_(parts) { }
 
-ScriptResult ScriptCommands::Run(const CommandRequest &request) {
+ScriptResult ScriptCommands::Run(const CommandRequest &request, RowSink &rows) {
     using Verb = CommandRequest::Verb;
     switch (request.verb) {
     case Verb::List:
     case Verb::Search:
-        return ListEntries(request, m_.document.Entries(), m_.settings);
+        return ListEntries(request, m_.document.Entries(), m_.settings, rows);
     case Verb::History:
-        return ListHistory(m_.monitor.History());
+        return ListHistory(m_.monitor.History(), rows);
     case Verb::Expand: {
         ScriptResult result;
         result.output = ScriptResult::Output::Text;
@@ -198,7 +200,19 @@ ScriptCommands::Outcome ScriptCommands::HandleRequest(const StringList &paramete
         return {ScriptResult::Failed(kExitUsage, *problem)};
     try {
         ready();
-        return {Run(request), request.json};
+        // Listed rows go straight into the answer's text: 100,000 of them are
+        // never also held as rows.
+        std::string text;
+        const auto append = [&text](std::string_view bytes) { text.append(bytes); };
+        RowWriter writer(request.json, append);
+        ScriptResult result = Run(request, writer);
+        if (request.verb == Verb::List || request.verb == Verb::Search
+            || request.verb == Verb::History) {
+            writer.Finish();
+            result.output = ScriptResult::Output::Text;
+            result.text = std::move(text);
+        }
+        return {std::move(result), request.json};
     } catch (const std::exception &error) {
         return {ScriptResult::Failed(kExitMissing, error.what())};
     }

@@ -46,16 +46,6 @@ struct ScriptResult {
 // The row of the entry in the slot.
 ScriptResult::EntryRow EntryRowOf(const EntryTable &entries, int slot);
 
-// --list and --search over a table; the search takes its case and field options
-// from the settings, as the search dialog does.
-ScriptResult ListEntries(const CommandRequest &request, const EntryTable &entries,
-                         const AppSettings &settings);
-// --history: the used slots, newest first.
-ScriptResult ListHistory(const HistoryRing &history);
-// The slot of the first entry whose GUID (any letter case) or else title equals
-// the key; -1 when none does.
-int FindEntry(const EntryTable &entries, const std::string &key);
-
 // Where rows go as they are found, so a long list is never built whole first.
 class RowSink {
 public:
@@ -63,6 +53,30 @@ public:
     virtual void Entry(const ScriptResult::EntryRow &row) = 0;
     virtual void History(const ScriptResult::HistoryRow &row) = 0;
 };
+
+// Keeps the rows in the result, for whoever reads them rather than prints them.
+class RowsInResult : public RowSink {
+public:
+    explicit RowsInResult(ScriptResult &result)
+        : m_result(result) { }
+    void Entry(const ScriptResult::EntryRow &row) override { m_result.entries.push_back(row); }
+    void History(const ScriptResult::HistoryRow &row) override { m_result.history.push_back(row); }
+
+private:
+    ScriptResult &m_result;
+};
+
+// --list and --search over a table, each row to the sink as it is found; the
+// search takes its case and field options from the settings, as the search
+// dialog does.
+ScriptResult ListEntries(const CommandRequest &request, const EntryTable &entries,
+                         const AppSettings &settings, RowSink &rows);
+// --history: the used slots, newest first, to the sink.
+ScriptResult ListHistory(const HistoryRing &history, RowSink &rows);
+// The slot of the first entry whose GUID (any letter case) or else title equals
+// the key; -1 when none does.
+int FindEntry(const EntryTable &entries, const std::string &key);
+
 
 // --list, --search and --expand on the last library named in the configuration,
 // for when the program is not running. Nothing is written. The rows go to the
@@ -85,7 +99,9 @@ public:
     };
     explicit ScriptCommands(const Parts &parts);
 
-    ScriptResult Run(const CommandRequest &request);
+    // --list, --search and --history send their rows to the sink; the other
+    // commands' rows (the entry --add made) are in the result.
+    ScriptResult Run(const CommandRequest &request, RowSink &rows);
     // A request as it came over the channel: parsed and run. One that does not
     // parse, or is no command for the running program, is answered with why.
     // --menu, --pick and --add-current come back as deferred, for the shell to run

@@ -139,8 +139,8 @@ void RowWriter::Finish() {
         m_out(m_first ? "[\n]\n" : "\n]\n");
 }
 
-ScriptAnswer RenderResult(const ScriptResult &result, bool json) {
-    ScriptAnswer answer {result.status, {}, result.error};
+ScriptAnswer RenderResult(ScriptResult result, bool json) {
+    ScriptAnswer answer {result.status, {}, std::move(result.error)};
     const auto append = [&answer](std::string_view bytes) { answer.out.append(bytes); };
     RowWriter writer(json, append);
     switch (result.output) {
@@ -155,7 +155,7 @@ ScriptAnswer RenderResult(const ScriptResult &result, bool json) {
         writer.Finish();
         break;
     case ScriptResult::Output::Text:
-        answer.out = result.text;
+        answer.out = std::move(result.text);
         break;
     case ScriptResult::Output::None:
         break;
@@ -171,7 +171,7 @@ int AnswerWithoutInstance(const CommandRequest &request) {
         rows.Finish();
         result.output = ScriptResult::Output::None; // written already
     }
-    return PrintAnswer(RenderResult(result, request.json));
+    return PrintAnswer(RenderResult(std::move(result), request.json));
 }
 
 } // namespace fern

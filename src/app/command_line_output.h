@@ -38,7 +38,7 @@ std::string TabField(std::string_view text);
 std::string JsonString(std::string_view text);
 
 // A command's whole result as the start that asked prints it.
-ScriptAnswer RenderResult(const ScriptResult &result, bool json);
+ScriptAnswer RenderResult(ScriptResult result, bool json);
 
 // Answers a read command on the last library when no instance runs: rows go to
 // standard output as the library is read, the rest as the answer says. Returns

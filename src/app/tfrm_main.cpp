@@ -384,7 +384,15 @@ void TfrmMain::SaveLibraryFile(const std::string &fileName) {
 
 ScriptResult TfrmMain::RunScriptCommand(const CommandRequest &request) {
     takeInStartUp(true);
-    return m_scriptCommands.Run(request);
+    // Listed rows come through the sink; a change's own rows are in the result.
+    ScriptResult listed;
+    RowsInResult rows(listed);
+    ScriptResult result = m_scriptCommands.Run(request, rows);
+    if (result.entries.empty())
+        result.entries = std::move(listed.entries);
+    if (result.history.empty())
+        result.history = std::move(listed.history);
+    return result;
 }
 
 ScriptCommands::Outcome TfrmMain::HandleRequest(const StringList &parameters) {

@@ -102,7 +102,7 @@ public:
 
     // A command from the command line, handed over by a second start. It runs at
     // once, even inside a dialog, and opens none; --menu and --add-current are
-    // the shell's.
+    // the shell's. The rows it lists are in the result.
     ScriptResult RunScriptCommand(const CommandRequest &request);
     // A request as it came over the channel: parsed and run (see ScriptCommands).
     ScriptCommands::Outcome HandleRequest(const StringList &parameters);

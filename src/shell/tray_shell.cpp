@@ -203,9 +203,9 @@ void TrayShell::pollHandOvers() {
 
 void TrayShell::answerRequest(SingleInstance::Received &received) {
     using Verb = CommandRequest::Verb;
-    const ScriptCommands::Outcome outcome = m_main.HandleRequest(received.parameters);
+    ScriptCommands::Outcome outcome = m_main.HandleRequest(received.parameters);
     m_instance->Answer(std::move(received.connection),
-                       EncodeAnswer(RenderResult(outcome.result, outcome.json)));
+                       EncodeAnswer(RenderResult(std::move(outcome.result), outcome.json)));
     sendAnswers();
     followPendingWork();
     followLibraryName();

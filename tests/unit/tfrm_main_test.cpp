@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -447,8 +448,10 @@ TEST_F(StartUpLoadTest, ARequestWaitsForTheLibraryAndTheMenuDoesNot) {
     EXPECT_TRUE(main.Loading()) << "the menu opens at once";
     const ScriptCommands::Outcome listed = main.HandleRequest({"--list"});
     EXPECT_FALSE(main.Loading());
-    ASSERT_EQ(listed.result.entries.size(), 2u);
-    EXPECT_EQ(listed.result.entries[0].title, "Alpha");
+    // The rows come as the answer's text, a line each.
+    const std::string &text = listed.result.text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_EQ(text.substr(0, 6), "Alpha\t");
 }
 
 TEST_F(StartUpLoadTest, ALibraryThatCannotBeLoadedFallsBackToTheLastOneInTheTicks) {
