@@ -70,13 +70,14 @@ wait_for 300 holds "$library" "ClipLine0=a changed text"
 report "first change (edited, saved)"
 
 # Each entry submenu by its access key, twice round: a kept submenu must not grow.
+# "d" is Add New Entry's key too: the second press reaches Delete.
 for round in first second; do
-    for key in e d c x u; do
+    for keys in e "d d" c x u; do
         "$bin/fernNest" --menu
         wait_for 100 menus_open 1
-        xdotool key "$key"
+        xdotool key $keys
         wait_for 300 menus_open 2
-        report "$round opening of menu '$key'"
+        report "$round opening of menu '${keys: -1}'"
         xdotool key Escape Escape
         wait_for 100 menus_open 0
     done

@@ -77,7 +77,6 @@ ScriptResult ListHistory(const HistoryRing &history, RowSink &rows);
 // the key; -1 when none does.
 int FindEntry(const EntryTable &entries, const std::string &key);
 
-
 // --list, --search and --expand on the last library named in the configuration,
 // for when the program is not running. Nothing is written. The rows go to the
 // sink as the file is read (the library is never loaded whole); the result

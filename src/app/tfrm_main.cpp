@@ -231,16 +231,15 @@ void TfrmMain::tmrAutoSaveTimer() {
 MenuItem TfrmMain::popMainPopup() {
     const StringList recent = RecentFiles(m_settings.ConfigFile).Read();
     const std::string clipboard = m_desktop.ClipboardText();
-    const TrayMenuSource source {
-        m_document.Entries(),
-        m_monitor.History(),
-        m_lists.URLList,
-        m_lists.Categories,
-        recent,
-        Loading() ? m_document.LoadingFileName() : m_document.FileName(),
-        clipboard,
-        entriesVersion(),
-        Loading()};
+    const TrayMenuSource source {m_document.Entries(),
+                                 m_monitor.History(),
+                                 m_lists.URLList,
+                                 m_lists.Categories,
+                                 recent,
+                                 Loading() ? m_document.LoadingFileName() : m_document.FileName(),
+                                 clipboard,
+                                 entriesVersion(),
+                                 Loading()};
     return BuildTrayMenu(source);
 }
 

@@ -562,8 +562,9 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName,
     // move at an add or a delete) is written anew as one block in the written
     // layout, and the block it replaces is freed.
     uint32_t id = findSection(sectionName);
-    if (id == CaseIndex::npos || (!m_sections[id].lines && !m_sections[id].erased
-                                  && isPlainCountedList(m_sections[id].raw))) {
+    if (id == CaseIndex::npos
+        || (!m_sections[id].lines && !m_sections[id].erased
+            && isPlainCountedList(m_sections[id].raw))) {
         size_t bytes = 32;
         for (const std::string_view item : list)
             bytes += item.size() + 14;
@@ -571,7 +572,9 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName,
         block.reserve(bytes);
         char number[24];
         const auto append = [&](size_t n) {
-            block.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
+            block.append(
+                number,
+                static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
         };
         block += "\r\nCount=";
         append(list.size());

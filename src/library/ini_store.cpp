@@ -233,11 +233,11 @@ void IniStore::Flush() {
     d->written = file.Committed();
 }
 
-void IniStore::ReplaceCountedList(std::string_view section, std::span<const std::string_view> list) {
+void IniStore::ReplaceCountedList(std::string_view section,
+                                  std::span<const std::string_view> list) {
     const Names names(section);
-    const bool hasBreaks = std::any_of(list.begin(), list.end(), [](std::string_view item) {
-        return HasLineBreak(item);
-    });
+    const bool hasBreaks = std::any_of(list.begin(), list.end(),
+                                       [](std::string_view item) { return HasLineBreak(item); });
     if (!hasBreaks) {
         if (d->document.ReplaceCountedList(names.section, list))
             d->changed = true;

@@ -73,8 +73,7 @@ Qt::ItemFlags MenuListModel::flags(const QModelIndex &index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-MenuListAction::MenuListAction(std::shared_ptr<MenuListModel> model, Chosen chosen,
-                               QObject *parent)
+MenuListAction::MenuListAction(std::shared_ptr<MenuListModel> model, Chosen chosen, QObject *parent)
     : QWidgetAction(parent)
     , m_model(std::move(model))
     , m_chosen(std::move(chosen)) { }

@@ -107,7 +107,8 @@ void MenuRenderer::addItems(QMenu &menu, std::vector<MenuItem> items) {
         if (items[i].run) {
             const std::shared_ptr<const EntryRun> run = std::move(items[i++].run);
             if (run->size() > kLongRun) {
-                menu.addAction(new MenuListAction(std::make_shared<MenuListModel>(run), m_chosen, &menu));
+                menu.addAction(
+                    new MenuListAction(std::make_shared<MenuListModel>(run), m_chosen, &menu));
             } else {
                 for (MenuItem &item : run->Items())
                     addItem(menu, std::move(item));

@@ -1,10 +1,10 @@
 #include "shell/tray_shell.h"
 
+#include "app/command_line_output.h"
 #include "shell/icons.h"
 #include "shell/qt_clipboard.h"
 #include "shell/wayland_clipboard.h"
 #include "shell/x11_paster.h"
-#include "app/command_line_output.h"
 #include "util/io_error.h"
 #include "util/system.h"
 

@@ -50,9 +50,9 @@ std::shared_ptr<const EntryRows> EntryRows::Of(const EntryTable &entries,
         if (group == UINT32_MAX)
             continue;
         const ClipEntry &entry = entries[slot];
-        rows->m_rows[next[group]++]
-            = {slot, static_cast<uint32_t>(rows->m_text.size()),
-               static_cast<uint32_t>(entry.Title().size()), static_cast<uint32_t>(entry.GUID().size())};
+        rows->m_rows[next[group]++] = {slot, static_cast<uint32_t>(rows->m_text.size()),
+                                       static_cast<uint32_t>(entry.Title().size()),
+                                       static_cast<uint32_t>(entry.GUID().size())};
         rows->m_text += entry.Title();
         rows->m_text += entry.GUID();
     }

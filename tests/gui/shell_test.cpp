@@ -360,9 +360,11 @@ void ShellTest::entryRunsMakeTheirItemsFromTheRows() {
                                 "{G" + std::to_string(slot) + "}");
     const StringList categories {"Work"};
     std::vector<MenuItem> chosen;
-    MenuRenderer renderer([&](EntrySubmenu which) {
-        return BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries);
-    }, [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(
+        [&](EntrySubmenu which) {
+            return BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries);
+        },
+        [&](const MenuItem &item) { chosen.push_back(item); });
     MenuItem root;
     MenuItem copyTo;
     copyTo.caption = "&Copy to...";
@@ -491,8 +493,8 @@ void ShellTest::everyPictureIsThere() {
     for (const EntrySubmenu which : {EntrySubmenu::Edit, EntrySubmenu::Delete, EntrySubmenu::CopyTo,
                                      EntrySubmenu::ExportTo, EntrySubmenu::Execute}) {
         MenuItem submenu;
-        submenu.children
-            = WithRunsExpanded(BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries));
+        submenu.children = WithRunsExpanded(
+            BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries));
         root.children.push_back(submenu);
     }
     int checked = 0;

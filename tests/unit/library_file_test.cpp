@@ -2,6 +2,7 @@
 #include "library/ini_lists.h"
 #include "library/ini_store.h"
 #include "library/library_file.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,39 @@ TEST(LibraryFileTest, FirstKeyWinsAndLineKeysAreExact) {
     EXPECT_EQ(table[0].Title(), "first");
     // Three lines are counted; "ClipLine01" is not line 1, and line 2 is missing.
     EXPECT_EQ(table[0].Clip().ToList(), (StringList {"zero", "one", ""}));
+}
+
+// A large file's pages go back to the system while it is read, every few
+// megabytes: what comes after, and what was read before, must still be whole.
+TEST(LibraryFileTest, ALargeFileLoadsWholeWhileItsPagesGoBack) {
+    constexpr int kEntries = 20000;
+    const auto line = [](int entry, int n) {
+        return "line " + std::to_string(n) + " of " + std::to_string(entry) + " "
+            + std::string(180, 'a' + entry % 26);
+    };
+    std::string text = "[Contents]\r\nCount=" + std::to_string(kEntries) + "\r\n";
+    for (int i = 0; i < kEntries; ++i)
+        text += std::to_string(i + 1) + "={G" + std::to_string(i) + "}\r\n";
+    for (int i = 0; i < kEntries; ++i) {
+        text += "[{G" + std::to_string(i) + "}]\r\nTitle=Entry " + std::to_string(i)
+            + "\r\nClipCount=5\r\n";
+        for (int n = 0; n < 5; ++n)
+            text += "ClipLine" + std::to_string(n) + "=" + line(i, n) + "\r\n";
+        text += "\r\n";
+    }
+    ASSERT_GT(text.size(), 16u << 20); // past the size from which pages go back
+    const test::TempDir dir;
+    const std::string file = dir.file("large.fernNest");
+    test::WriteWholeFile(file, text);
+    const auto table = std::make_unique<EntryTable>();
+    ReadLibrary(IniStore(file), *table);
+    ASSERT_EQ(table->CountInUse(), kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const StringList lines = (*table)[i].Clip().ToList();
+        ASSERT_EQ(lines.size(), 5u) << i;
+        EXPECT_EQ(lines[4], line(i, 4)) << i;
+        EXPECT_EQ((*table)[i].Title(), "Entry " + std::to_string(i));
+    }
 }
 
 TEST(LibraryFileTest, MoreThanTheTableHolds) {

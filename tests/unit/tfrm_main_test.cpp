@@ -365,9 +365,8 @@ TEST_F(TfrmMainTest, TheEntrySubmenusVersionFollowsTheTableAndTheCategories) {
         return uint64_t(0);
     };
     // The items are made from rows taken once per version: they must follow it.
-    const auto entryCount = [this] {
-        return WithRunsExpanded(main.FillEntrySubmenu(EntrySubmenu::Delete)).size();
-    };
+    const auto entryCount
+        = [this] { return WithRunsExpanded(main.FillEntrySubmenu(EntrySubmenu::Delete)).size(); };
     const uint64_t first = version();
     const size_t before = entryCount();
     EXPECT_EQ(version(), first) << "nothing changed";

@@ -44,7 +44,8 @@ protected:
     }
     // An entry submenu read whole, its runs of entries made into items.
     std::vector<MenuItem> entrySubmenu(EntrySubmenu which) const {
-        return WithRunsExpanded(BuildEntrySubmenu(which, EntryRows::Of(*entries, categories), *entries));
+        return WithRunsExpanded(
+            BuildEntrySubmenu(which, EntryRows::Of(*entries, categories), *entries));
     }
     void add(int slot, const std::string &title, const std::string &text,
              const std::string &category = "") {
@@ -184,8 +185,7 @@ TEST_F(TrayMenuTest, PicturesAndExecuteStates) {
     EXPECT_EQ(copyTo[0].picture, MenuPicture::CopyTo);
     const auto edit = entrySubmenu(EntrySubmenu::Edit);
     EXPECT_EQ(edit[3].picture, MenuPicture::Edit);
-    EXPECT_EQ(entrySubmenu(EntrySubmenu::ExportTo)[3].picture,
-              MenuPicture::ExportTo);
+    EXPECT_EQ(entrySubmenu(EntrySubmenu::ExportTo)[3].picture, MenuPicture::ExportTo);
 }
 
 TEST_F(TrayMenuTest, History) {
