@@ -10,6 +10,7 @@
 #include "shell/qt_clipboard.h"
 #include "shell/qt_desktop.h"
 #include "shell/x11_paster.h"
+#include "tray/entry_rows.h"
 #include "util/system.h"
 
 #include <QApplication>
@@ -106,6 +107,13 @@ void Menu_EditFlatAgain(benchmark::State &state) {
 void Menu_ExecuteFlat(benchmark::State &state) {
     openEntrySubmenu(state, "Exec&ute", false);
 }
+// What the first opening after a change of the table adds to the above: the
+// rows every entry submenu is made from, taken afresh.
+void Menu_EntryRows(benchmark::State &state) {
+    Program program(static_cast<int>(state.range(0)), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EntryRows::Of(program.main.Entries(), program.main.Lists().Categories));
+}
 
 int measureMemory(int entries) {
     struct stat info { };
@@ -137,12 +145,13 @@ int main(int argc, char **argv) {
                           {"Menu_EditByCategory", Menu_EditByCategory},
                           {"Menu_EditFlat", Menu_EditFlat},
                           {"Menu_EditFlatAgain", Menu_EditFlatAgain},
-                          {"Menu_ExecuteFlat", Menu_ExecuteFlat}});
+                          {"Menu_ExecuteFlat", Menu_ExecuteFlat},
+                          {"Menu_EntryRows", Menu_EntryRows}});
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const char *name :
          {"Menu_TopLevel", "Menu_EditByCategory", "Menu_EditFlat", "Menu_EditFlatAgain",
-          "Menu_ExecuteFlat"}) {
+          "Menu_ExecuteFlat", "Menu_EntryRows"}) {
         if (const auto milliseconds = reporter.Milliseconds(std::string(name) + "/100000"))
             std::printf("%-22s with 100,000 entries: %8.1f ms (budget: top level 50 ms, a "
                         "submenu 500 ms, the menu 300 ms)\n",
