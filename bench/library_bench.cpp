@@ -189,7 +189,7 @@ void Library_ReloadTakeIn(benchmark::State &state) {
 // Runs in a child process: resident memory along what a user does first with a
 // large library: the load, the first clipboard change with auto change and Mojo
 // expansion on, four openings of the menu with every entry submenu, a change of
-// one entry and its save.
+// one entry and its save, a delete and its save.
 int measureMemory(int entries) {
     const std::string path = LibraryFile(entries);
     struct stat info { };
@@ -230,6 +230,10 @@ int measureMemory(int entries) {
     program->main.Run(MenuCommand::EditItem, 0);
     program->main.SaveLibraryAtClose();
     report("edit and save");
+    program->desktop.answers = {mrYes};
+    program->main.Run(MenuCommand::DeleteItem, 1);
+    program->main.SaveLibraryAtClose();
+    report("delete and save");
     // What the shell does once the program is quiet.
     ReturnFreeMemory();
     std::printf(" now %.1f MB (%.2f x)\n", ResidentBytes() / 1e6, ResidentBytes() / file);

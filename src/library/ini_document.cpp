@@ -47,6 +47,20 @@ template<typename Fn> void forEachRawLine(std::string_view text, Fn &&fn) {
     }
 }
 
+// The first line of unsplit bytes, as forEachRawLine gives it first.
+std::optional<std::string_view> firstRawLine(std::string_view raw) {
+    const size_t begin = raw.find_first_not_of("\r\n");
+    if (begin == std::string_view::npos)
+        return std::nullopt;
+    const size_t end = raw.find_first_of("\r\n", begin);
+    return raw.substr(begin, end == std::string_view::npos ? end : end - begin);
+}
+
+// Whether the raw line is one of the key, letter case aside.
+bool hasKey(std::string_view line, std::string_view key) {
+    return line.find('=') == key.size() && SameText(line.substr(0, key.size()), key);
+}
+
 // Whether a section's bytes after its header are already as the written layout
 // has them: the header's CR LF, then non-empty lines each ended by CR LF, then
 // the empty line. Such bytes are written out whole instead of line by line. One
@@ -367,7 +381,7 @@ std::optional<std::string_view> IniDocument::rawLine(const Section &section,
                                                      std::string_view key) const {
     std::optional<std::string_view> found;
     forEachRawLine(section.raw, [&](std::string_view line) {
-        if (!found && line.find('=') == key.size() && SameText(line.substr(0, key.size()), key))
+        if (!found && hasKey(line, key))
             found = line;
     });
     return found;
@@ -379,6 +393,12 @@ std::optional<std::string_view> IniDocument::Value(std::string_view sectionName,
     if (id == CaseIndex::npos)
         return std::nullopt;
     Section &section = m_sections[id];
+    // The first line answers without a split of a large section: a counted
+    // list's "Count", read before its items are walked, is where it is written.
+    if (!section.lines) {
+        if (const auto first = firstRawLine(section.raw); first && hasKey(*first, key))
+            return first->substr(key.size() + 1);
+    }
     if (!section.lines && section.raw.size() <= kRawSearchBytes) {
         // A small unsplit section: search its bytes in place.
         const auto line = rawLine(section, key);
@@ -477,14 +497,15 @@ int32_t itemNumber(std::string_view key) {
     return static_cast<int32_t>(ParsePlainNumber(key, INT32_MAX).value_or(0));
 }
 
-// Whether unsplit lines are a counted list and nothing else: "Count" first, then
-// items numbered 1 to that count, each once. Anything more (another key, a
-// comment, a second line of a key) is kept by a rewrite line by line instead.
-bool isPlainCountedList(std::string_view raw) {
+// Whether the lines (forEach visits them; lineCount of them) are a counted list
+// and nothing else: "Count" first, then items numbered 1 to that count, each
+// once. Anything more (another key, a comment, a second line of a key) is kept
+// by a rewrite line by line instead.
+template<typename ForEach> bool isPlainCountedList(size_t lineCount, ForEach &&forEach) {
     bool plain = true;
     std::optional<size_t> count;
     std::vector<bool> seen;
-    forEachRawLine(raw, [&](std::string_view line) {
+    forEach([&](std::string_view line) {
         if (!plain)
             return;
         const size_t equals = line.find('=');
@@ -494,9 +515,9 @@ bool isPlainCountedList(std::string_view raw) {
         }
         const std::string_view key = line.substr(0, equals);
         if (!count) {
-            // A count beyond what the bytes could hold is a damaged one.
+            // A count beyond the lines there are is a damaged one.
             const auto number = SameText(key, "Count")
-                ? ParsePlainNumber(line.substr(equals + 1), raw.size())
+                ? ParsePlainNumber(line.substr(equals + 1), lineCount)
                 : std::nullopt;
             plain = number.has_value();
             count = number.value_or(0);
@@ -511,8 +532,8 @@ bool isPlainCountedList(std::string_view raw) {
     return plain && count.has_value();
 }
 
-// Whether the lines of raw bytes are those of a text in the written layout.
-bool sameLines(std::string_view raw, std::string_view written) {
+// Whether the lines (forEach visits them) are those of a text in the written layout.
+template<typename ForEach> bool sameLines(ForEach &&forEach, std::string_view written) {
     size_t at = 0;
     const auto next = [&]() -> std::optional<std::string_view> {
         while (written.substr(at, 2) == "\r\n")
@@ -525,7 +546,7 @@ bool sameLines(std::string_view raw, std::string_view written) {
         return line;
     };
     bool same = true;
-    forEachRawLine(raw, [&](std::string_view line) {
+    forEach([&](std::string_view line) {
         if (same)
             same = next() == line;
     });
@@ -562,9 +583,11 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName,
     // move at an add or a delete) is written anew as one block in the written
     // layout, and the block it replaces is freed.
     uint32_t id = findSection(sectionName);
+    const auto lines = [this, &id](auto &&visit) {
+        forEachLine(m_sections[id], [&visit](std::string_view line) { visit(line); });
+    };
     if (id == CaseIndex::npos
-        || (!m_sections[id].lines && !m_sections[id].erased
-            && isPlainCountedList(m_sections[id].raw))) {
+        || (!m_sections[id].erased && isPlainCountedList(LineCount(sectionName), lines))) {
         size_t bytes = 32;
         for (const std::string_view item : list)
             bytes += item.size() + 14;
@@ -588,11 +611,14 @@ bool IniDocument::ReplaceCountedList(std::string_view sectionName,
         block += "\r\n";
         if (id == CaseIndex::npos)
             id = addSection(m_arena->store(sectionName));
-        else if (sameLines(m_sections[id].raw, block))
+        else if (sameLines(lines, block))
             return false; // the same items in another layout
         Section &section = m_sections[id];
         section.raw = m_arena->replace(id, std::move(block));
+        section.lines.reset();
+        section.live = 0;
         section.keys.reset();
+        section.duplicateKeys = false;
         section.rawAsWritten = 1;
         return true;
     }

@@ -52,6 +52,8 @@ TEST(CountedListTest, AListAloneInItsSectionIsReplacedWithoutPilingUp) {
     StringList list;
     for (int i = 0; i < 1000; ++i)
         list.push_back("{GUID-" + std::to_string(i) + "}");
+    // A look-up of a late item splits the section into lines first.
+    EXPECT_FALSE(store.ValueView("K", "500").has_value());
     size_t firstExtra = 0;
     for (int round = 0; round < 10; ++round) {
         list[0] = "{FIRST-" + std::to_string(round) + "}";
@@ -66,6 +68,24 @@ TEST(CountedListTest, AListAloneInItsSectionIsReplacedWithoutPilingUp) {
     const std::string bytes = store.ToBytes();
     EXPECT_EQ(bytes.substr(0, 30), "[K]\r\nCount=1000\r\n1={FIRST-9}\r\n");
     EXPECT_NE(bytes.find("1000={GUID-999}\r\n\r\n[L]\r\nx=1\r\n\r\n"), std::string::npos);
+}
+
+// Reading a large list's count and writing the same list back touches nothing:
+// the library's list of entries at a save of an edit.
+TEST(CountedListTest, ALargeListReadAndWrittenUnchangedCostsNothing) {
+    std::string text = "[K]\r\nCount=1000\r\n";
+    StringList list;
+    for (int i = 0; i < 1000; ++i) {
+        list.push_back("{GUID-" + std::to_string(i) + "}");
+        text += std::to_string(i + 1) + "=" + list.back() + "\r\n";
+    }
+    IniStore store = IniStore::FromBytes(text + "\r\n");
+    StringList read;
+    ReadCountedList(store, "K", read, "");
+    EXPECT_EQ(read, list);
+    WriteCountedList(store, "K", list);
+    EXPECT_FALSE(store.Changed());
+    EXPECT_EQ(store.ExtraBytes(), 0u);
 }
 
 TEST(CountedListTest, AnEarlierChangeIsNotForgotten) {
