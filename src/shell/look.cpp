@@ -31,6 +31,9 @@ QPalette darkPalette() {
     palette.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    // Fusion etches disabled menu text with the light colour, one pixel off: a
+    // white etch made disabled items look enabled.
+    palette.setColor(QPalette::Disabled, QPalette::Light, window);
     return palette;
 }
 
