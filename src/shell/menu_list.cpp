@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QRegularExpression>
@@ -35,6 +36,10 @@ int MenuListModel::rowCount(const QModelIndex &parent) const {
     if (parent.isValid())
         return 0;
     return static_cast<int>(m_run ? m_run->size() : m_items.size());
+}
+
+bool MenuListModel::enabled(int row) const {
+    return m_run ? m_run->Enabled(static_cast<size_t>(row)) : m_items[static_cast<size_t>(row)].enabled;
 }
 
 MenuItem MenuListModel::item(int row) const {
@@ -68,7 +73,7 @@ QVariant MenuListModel::data(const QModelIndex &index, int role) const {
 }
 
 Qt::ItemFlags MenuListModel::flags(const QModelIndex &index) const {
-    if (!index.isValid() || !item(index.row()).enabled)
+    if (!index.isValid() || !enabled(index.row()))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
@@ -110,18 +115,78 @@ QWidget *MenuListAction::createWidget(QWidget *parent) {
         if (index.flags() & Qt::ItemIsEnabled)
             view->setCurrentIndex(index);
     });
-    connect(view, &QListView::activated, this, [this](const QModelIndex &index) {
-        if (!(index.flags() & Qt::ItemIsEnabled))
-            return;
-        const MenuItem chosenItem = m_model->item(index.row());
-        // Close every open menu, as choosing a menu item does.
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        m_chosen(chosenItem);
-    });
+    connect(view, &QListView::activated, this, &MenuListAction::choose);
     connect(view, &QListView::clicked, view,
             [view](const QModelIndex &index) { emit view->activated(index); });
+    // The open menu, not the list, gets the keys.
+    m_view = view;
+    if (parent)
+        parent->installEventFilter(this);
     return view;
+}
+
+void MenuListAction::choose(const QModelIndex &index) {
+    if (!(index.flags() & Qt::ItemIsEnabled))
+        return;
+    const MenuItem chosenItem = m_model->item(index.row());
+    // Close every open menu, as choosing a menu item does.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    m_chosen(chosenItem);
+}
+
+bool MenuListAction::eventFilter(QObject *watched, QEvent *event) {
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (event->type() != QEvent::KeyPress || !menu || !m_view || menu->activeAction() != this)
+        return QWidgetAction::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int rows = m_model->rowCount();
+    const QModelIndex current = m_view->currentIndex();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (current.isValid())
+            choose(current);
+        return true;
+    }
+    const int page
+        = std::max(1, m_view->viewport()->height() / std::max(1, m_view->sizeHintForRow(0)));
+    int row = -1;
+    int step = 1; // where to look on for an enabled row
+    switch (key) {
+    case Qt::Key_Down:
+        row = current.isValid() ? current.row() + 1 : 0;
+        break;
+    case Qt::Key_Up:
+        row = current.isValid() ? current.row() - 1 : rows - 1;
+        step = -1;
+        break;
+    case Qt::Key_PageDown:
+        row = std::min(rows - 1, current.isValid() ? current.row() + page : 0);
+        break;
+    case Qt::Key_PageUp:
+        row = std::max(0, current.isValid() ? current.row() - page : 0);
+        step = -1;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = rows - 1;
+        step = -1;
+        break;
+    default:
+        return QWidgetAction::eventFilter(watched, event);
+    }
+    while (row >= 0 && row < rows && !m_model->enabled(row))
+        row += step;
+    if (row < 0 || row >= rows) {
+        // Past either end: on to the menu's other entries.
+        m_view->setCurrentIndex({});
+        return false;
+    }
+    const QModelIndex next = m_model->index(row);
+    m_view->setCurrentIndex(next);
+    m_view->scrollTo(next);
+    return true;
 }
 
 } // namespace fern

@@ -4,6 +4,8 @@
 #include "tray/menu_item.h"
 
 #include <QAbstractListModel>
+#include <QListView>
+#include <QPointer>
 #include <QWidgetAction>
 
 #include <functional>
@@ -25,6 +27,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     MenuItem item(int row) const;
+    bool enabled(int row) const;
 
 private:
     std::vector<MenuItem> m_items;
@@ -32,7 +35,10 @@ private:
 };
 
 // A menu entry that shows such a list, scrolling, inside the menu. Choosing a row
-// closes the menus and reports the item.
+// closes the menus and reports the item. The keyboard reaches the rows too: while
+// the list is the menu's active entry, the arrows, Page Up/Down, Home and End move
+// through its rows and Return chooses one; an arrow past its first or last row
+// goes on to the menu's other entries.
 class MenuListAction : public QWidgetAction {
     Q_OBJECT
 public:
@@ -41,10 +47,14 @@ public:
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void choose(const QModelIndex &index);
+
     std::shared_ptr<MenuListModel> m_model;
     Chosen m_chosen;
+    QPointer<QListView> m_view; // in the menu this action was added to
 };
 
 } // namespace fern

@@ -84,7 +84,7 @@ MenuItem EntryRun::Item(size_t index) const {
     item.caption = MenuText(title);
     item.hint = std::string(m_rows->GUID(row));
     item.tag = m_rows->Slot(row);
-    item.enabled = m_enabled.empty() || m_enabled[index];
+    item.enabled = Enabled(index);
     const bool hash = title.find('#') != std::string_view::npos;
     const bool at = title.find('@') != std::string_view::npos;
     switch (m_which) {

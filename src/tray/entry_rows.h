@@ -61,6 +61,7 @@ public:
              EntrySubmenu which, std::vector<bool> enabled = {});
     size_t size() const { return m_count; }
     MenuItem Item(size_t index) const;
+    bool Enabled(size_t index) const { return m_enabled.empty() || m_enabled[index]; }
     std::vector<MenuItem> Items() const;
 
 private:

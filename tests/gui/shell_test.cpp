@@ -60,6 +60,7 @@ private slots:
     void shownShortcutsWorkWhileTheMenuIsOpen();
     void longRunsBecomeAScrollingList();
     void entryRunsMakeTheirItemsFromTheRows();
+    void theKeyboardReachesTheRowsOfALongList();
     void menuListModelKeepsTheItemModelRules();
     void aLongListFitsTheScreen();
     void messageTextsOnScreen();
@@ -392,6 +393,56 @@ void ShellTest::entryRunsMakeTheirItemsFromTheRows() {
     QCOMPARE(chosen[0].hint, std::string("{G7}"));
     QCOMPARE(chosen[0].command, MenuCommand::CopyToItem);
     submenu->hide();
+}
+
+void ShellTest::theKeyboardReachesTheRowsOfALongList() {
+    std::vector<MenuItem> chosen;
+    MenuRenderer renderer(
+        [](EntrySubmenu) { return std::vector<MenuItem>(); },
+        [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuItem root;
+    MenuItem first; // a submenu: the entries after it are one list
+    first.caption = "Work";
+    first.submenu = true;
+    root.children.push_back(first);
+    for (int i = 0; i < 1000; ++i) {
+        MenuItem entry;
+        entry.caption = "Entry " + std::to_string(i);
+        entry.tag = i;
+        entry.enabled = i != 1 && i != 998 && i != 999;
+        root.children.push_back(entry);
+    }
+    QMenu menu;
+    renderer.Render(menu, root);
+    menu.popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto *view = menu.findChild<QListView *>();
+    QVERIFY(view);
+    QCOMPARE(menu.actions().size(), 2);
+    QAction *list = menu.actions()[1];
+    menu.setActiveAction(list);
+    const auto row = [view] { return view->currentIndex().row(); };
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QCOMPARE(row(), 0);
+    QTest::keyClick(&menu, Qt::Key_Down); // row 1 is disabled: skipped
+    QCOMPARE(row(), 2);
+    QTest::keyClick(&menu, Qt::Key_End); // the last enabled row
+    QCOMPARE(row(), 997);
+    QTest::keyClick(&menu, Qt::Key_Home);
+    QCOMPARE(row(), 0);
+    QTest::keyClick(&menu, Qt::Key_PageDown);
+    QVERIFY(row() > 2);
+    QTest::keyClick(&menu, Qt::Key_Home);
+    QTest::keyClick(&menu, Qt::Key_Up); // past the first row: back to the menu's entries
+    QCOMPARE(menu.activeAction(), menu.actions()[0]);
+    QVERIFY(!view->currentIndex().isValid());
+    menu.setActiveAction(list);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    QCOMPARE(chosen.size(), size_t(1));
+    QCOMPARE(chosen[0].tag, 2);
+    QTRY_VERIFY(!menu.isVisible());
 }
 
 void ShellTest::aLongListFitsTheScreen() {
