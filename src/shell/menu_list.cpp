@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -46,17 +45,29 @@ MenuItem MenuListModel::item(int row) const {
     return m_run ? m_run->Item(static_cast<size_t>(row)) : m_items[static_cast<size_t>(row)];
 }
 
+QString MenuListModel::text(int row) const {
+    if (m_run)
+        return QString::fromUtf8(m_run->Title(static_cast<size_t>(row)));
+    // A menu caption marks its access key with "&" ("&&" for one): a list shows the text.
+    const QString caption = QString::fromStdString(m_items[static_cast<size_t>(row)].caption);
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 QVariant MenuListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
+    // Asked for every row by a search as the user types: no whole item for it.
+    if (role == Qt::DisplayRole)
+        return text(index.row());
     const MenuItem menuItem = item(index.row());
     switch (role) {
-    case Qt::DisplayRole: {
-        // A menu caption marks its access key with "&"; a list shows the text.
-        QString caption = QString::fromStdString(menuItem.caption);
-        caption.replace(QRegularExpression("&(.)"), "\\1");
-        return caption;
-    }
     case Qt::DecorationRole:
         return menuItem.picture != MenuPicture::None ? MenuPictureIcon(menuItem.picture)
                                                      : QVariant();
@@ -98,7 +109,7 @@ QWidget *MenuListAction::createWidget(QWidget *parent) {
     const int measured = std::min(m_model->rowCount(), kMeasuredRows);
     for (int row = 0; row < measured; ++row)
         width = std::max(
-            width, metrics.horizontalAdvance(QString::fromStdString(m_model->item(row).caption)));
+            width, metrics.horizontalAdvance(m_model->text(row)));
     const int rowHeight = std::max(metrics.height(), 22) + 4;
     // The whole menu must fit the screen it opens on: the list takes what the
     // menu's other items leave of it, and scrolls for the rest.
@@ -139,7 +150,8 @@ bool MenuListAction::eventFilter(QObject *watched, QEvent *event) {
     auto *menu = qobject_cast<QMenu *>(watched);
     if (event->type() != QEvent::KeyPress || !menu || !m_view || menu->activeAction() != this)
         return QWidgetAction::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const auto *press = static_cast<QKeyEvent *>(event);
+    const int key = press->key();
     const int rows = m_model->rowCount();
     const QModelIndex current = m_view->currentIndex();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -174,6 +186,13 @@ bool MenuListAction::eventFilter(QObject *watched, QEvent *event) {
         step = -1;
         break;
     default:
+        // Typing goes to the first row that starts with what was typed.
+        if (!press->text().isEmpty() && press->text().at(0).isPrint()
+            && !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            m_view->keyboardSearch(press->text());
+            m_view->scrollTo(m_view->currentIndex());
+            return true;
+        }
         return QWidgetAction::eventFilter(watched, event);
     }
     while (row >= 0 && row < rows && !m_model->enabled(row))

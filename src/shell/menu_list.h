@@ -28,6 +28,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     MenuItem item(int row) const;
     bool enabled(int row) const;
+    QString text(int row) const; // as shown: no access-key marks
 
 private:
     std::vector<MenuItem> m_items;
@@ -37,8 +38,9 @@ private:
 // A menu entry that shows such a list, scrolling, inside the menu. Choosing a row
 // closes the menus and reports the item. The keyboard reaches the rows too: while
 // the list is the menu's active entry, the arrows, Page Up/Down, Home and End move
-// through its rows and Return chooses one; an arrow past its first or last row
-// goes on to the menu's other entries.
+// through its rows, typing goes to the first row that starts with what was typed,
+// and Return chooses one; an arrow past its first or last row goes on to the
+// menu's other entries.
 class MenuListAction : public QWidgetAction {
     Q_OBJECT
 public:

@@ -62,6 +62,7 @@ public:
     size_t size() const { return m_count; }
     MenuItem Item(size_t index) const;
     bool Enabled(size_t index) const { return m_enabled.empty() || m_enabled[index]; }
+    std::string_view Title(size_t index) const { return m_rows->Title(m_first + index); }
     std::vector<MenuItem> Items() const;
 
 private:

@@ -437,11 +437,11 @@ void ShellTest::theKeyboardReachesTheRowsOfALongList() {
     QCOMPARE(menu.activeAction(), menu.actions()[0]);
     QVERIFY(!view->currentIndex().isValid());
     menu.setActiveAction(list);
-    QTest::keyClick(&menu, Qt::Key_Down);
-    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClicks(&menu, "Entry 42"); // typed: the first row that starts so
+    QCOMPARE(row(), 42);
     QTest::keyClick(&menu, Qt::Key_Return);
     QCOMPARE(chosen.size(), size_t(1));
-    QCOMPARE(chosen[0].tag, 2);
+    QCOMPARE(chosen[0].tag, 42);
     QTRY_VERIFY(!menu.isVisible());
 }
 
