@@ -381,6 +381,10 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
             << "round " << round << ": a mixed file of " << now.size() << " bytes";
         for (const std::string &leftover : leftovers())
             ASSERT_EQ(test::FileMode(leftover), 0600u) << leftover;
+        // A kill between the rename and the setting of the mode leaves the file
+        // owner-only: never wider.
+        const unsigned mode = test::FileMode(path);
+        ASSERT_TRUE(mode == 0644u || mode == 0600u) << std::oct << mode;
     }
     // The next write of the file takes away what the kills left, once they are
     // too old to be another instance's write under way.
@@ -388,11 +392,12 @@ TEST(IniStoreFileTest, KillDuringFlushLeavesOldOrNewFile) {
         const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), anHourAgo, 0), 0);
     }
+    ::chmod(path.c_str(), 0644); // as the user left it, whatever the last kill hit
     IniStore store(path);
     store.WriteString("S0", "Line", "after");
     store.Flush();
     EXPECT_TRUE(leftovers().empty());
-    EXPECT_EQ(test::FileMode(path), 0644u);
+    EXPECT_EQ(test::FileMode(path), 0644u); // kept by the write
 }
 
 // The store against a plain model with linear searches: random writes and
