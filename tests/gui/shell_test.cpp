@@ -156,6 +156,26 @@ MenuRenderer::FillEntries OneEntry(int &fills) {
         return std::vector<MenuItem> {entry};
     };
 }
+
+// A menu with a category submenu first, then the entries "Entry 0" to "Entry
+// count - 1", each tagged with its number and changed further by adjust.
+MenuItem CategoryThenEntries(int count, const std::function<void(MenuItem &)> &adjust) {
+    MenuItem category;
+    category.caption = "Work";
+    category.hint = "Work";
+    category.children.resize(1);
+    category.children[0].caption = "inside";
+    MenuItem root;
+    root.children.push_back(category);
+    for (int i = 0; i < count; ++i) {
+        MenuItem entry;
+        entry.caption = "Entry " + std::to_string(i);
+        entry.tag = i;
+        adjust(entry);
+        root.children.push_back(entry);
+    }
+    return root;
+}
 } // namespace
 
 void ShellTest::menuRendersTheModel() {
@@ -315,22 +335,11 @@ void ShellTest::longRunsBecomeAScrollingList() {
     MenuRenderer renderer(
         [](EntrySubmenu) { return std::vector<MenuItem>(); },
         [&](const MenuItem &item) { chosen.push_back(item); });
-    MenuItem category;
-    category.caption = "Work";
-    category.hint = "Work";
-    category.children.resize(1);
-    category.children[0].caption = "inside";
-    MenuItem root;
-    root.children.push_back(category);
-    for (int i = 0; i < 5000; ++i) {
-        MenuItem entry;
-        entry.caption = "Entry " + std::to_string(i);
-        entry.tag = i;
-        entry.enabled = i != 1;
-        entry.isDefault = i == 2;
+    const MenuItem root = CategoryThenEntries(5000, [](MenuItem &entry) {
+        entry.enabled = entry.tag != 1;
+        entry.isDefault = entry.tag == 2;
         entry.picture = MenuPicture::Edit;
-        root.children.push_back(entry);
-    }
+    });
     QMenu menu;
     renderer.Render(menu, root);
     QCOMPARE(menu.actions().size(), 2); // the category submenu, then one list
@@ -400,18 +409,9 @@ void ShellTest::theKeyboardReachesTheRowsOfALongList() {
     MenuRenderer renderer(
         [](EntrySubmenu) { return std::vector<MenuItem>(); },
         [&](const MenuItem &item) { chosen.push_back(item); });
-    MenuItem root;
-    MenuItem first; // a submenu: the entries after it are one list
-    first.caption = "Work";
-    first.submenu = true;
-    root.children.push_back(first);
-    for (int i = 0; i < 1000; ++i) {
-        MenuItem entry;
-        entry.caption = "Entry " + std::to_string(i);
-        entry.tag = i;
-        entry.enabled = i != 1 && i != 998 && i != 999;
-        root.children.push_back(entry);
-    }
+    const MenuItem root = CategoryThenEntries(1000, [](MenuItem &entry) {
+        entry.enabled = entry.tag != 1 && entry.tag != 998 && entry.tag != 999;
+    });
     QMenu menu;
     renderer.Render(menu, root);
     menu.popup(QPoint(0, 0));
