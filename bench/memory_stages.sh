@@ -9,14 +9,10 @@
 set -uo pipefail
 bin="$(realpath "$1")"
 entries="${2:-100000}"
-here="$(dirname "${BASH_SOURCE[0]}")"
-make_library="$(realpath "${MAKE_LIBRARY:-$here/../build/bench/make_library}")"
-source "$here/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 start_desktop
 
-private_env memory
-library="$work/memory.fernNest"
-"$make_library" "$entries" "$library" >/dev/null
+with_generated_library memory "$entries"
 size=$(stat -c %s "$library")
 printf '[Options]\r\nLastFile=%s\r\nNotify=0\r\nAutoSave=1\r\nCatcher=1\r\n[Keywords]\r\nCount=1\r\n1=memkw\r\n' \
     "$library" >"$XDG_CONFIG_HOME/Fern/fernNest.cfg"

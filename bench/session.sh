@@ -1,7 +1,9 @@
 # What the whole-program measurement scripts share: a work folder removed at the
 # end with every program they started, a virtual X display, and private folders
-# for a program. Sourced; a script may define cleanup_more for its own leftovers.
+# for a program, with a generated library where it needs one. Sourced; a script
+# may define cleanup_more for its own leftovers.
 
+bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 chmod 755 "$work"
 # Only the script itself cleans up, not the subshells of $(...).
@@ -31,6 +33,14 @@ start_desktop() {
         < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
     export DBUS_SESSION_BUS_ADDRESS
     trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+}
+
+# A private run (see private_env) named $1, with a generated library of $2
+# entries in $library, from bench/make_library of $MAKE_LIBRARY or build/.
+with_generated_library() {
+    private_env "$1"
+    library="$work/$1.fernNest"
+    "${MAKE_LIBRARY:-$bench_dir/../build/bench/make_library}" "$2" "$library" >/dev/null
 }
 
 # HOME and the XDG folders of a program's run of its own; $1 names it.

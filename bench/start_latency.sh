@@ -10,14 +10,10 @@ set -uo pipefail
 bin="$(realpath "$1")"
 entries="${2:-100000}"
 runs="${3:-5}"
-here="$(dirname "${BASH_SOURCE[0]}")"
-make_library="$(realpath "${MAKE_LIBRARY:-$here/../build/bench/make_library}")"
-source "$here/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 start_desktop
 
-private_env start
-library="$work/start.fernNest"
-"$make_library" "$entries" "$library" >/dev/null
+with_generated_library start "$entries"
 printf '[Options]\r\nLastFile=%s\r\nNotify=0\r\n' "$library" >"$XDG_CONFIG_HOME/Fern/fernNest.cfg"
 hz=$(getconf CLK_TCK)
 now_ms() { date +%s%3N; }

@@ -85,31 +85,31 @@ MenuItem EntryRun::Item(size_t index) const {
     item.hint = std::string(m_rows->GUID(row));
     item.tag = m_rows->Slot(row);
     item.enabled = Enabled(index);
-    const bool hash = title.find('#') != std::string_view::npos;
-    const bool at = title.find('@') != std::string_view::npos;
-    switch (m_which) {
-    case EntrySubmenu::Edit:
-        item.picture = MenuPicture::Edit;
-        item.command = MenuCommand::EditItem;
-        break;
-    case EntrySubmenu::Delete:
-        item.picture = MenuPicture::Delete;
-        item.command = MenuCommand::DeleteItem;
-        break;
-    case EntrySubmenu::CopyTo:
-        item.picture = hash ? MenuPicture::MojoTag : MenuPicture::CopyTo;
-        item.command = MenuCommand::CopyToItem;
-        break;
-    case EntrySubmenu::ExportTo:
-        item.picture = MenuPicture::ExportTo;
-        item.command = MenuCommand::ExportToItem;
-        break;
-    case EntrySubmenu::Execute:
-        item.picture = at ? MenuPicture::CommandList : MenuPicture::Execute;
-        item.command = MenuCommand::ExecuteItem;
-        break;
-    case EntrySubmenu::None:
-        break;
+    // Per submenu: its picture and command, and the picture of an entry whose
+    // title holds the mark (a Mojo tag to expand, a list of commands to run).
+    static const struct {
+        EntrySubmenu which;
+        MenuPicture picture;
+        MenuCommand command;
+        char mark;
+        MenuPicture marked;
+    } kKinds[] = {
+        {EntrySubmenu::Edit, MenuPicture::Edit, MenuCommand::EditItem, 0, MenuPicture::Edit},
+        {EntrySubmenu::Delete, MenuPicture::Delete, MenuCommand::DeleteItem, 0,
+         MenuPicture::Delete},
+        {EntrySubmenu::CopyTo, MenuPicture::CopyTo, MenuCommand::CopyToItem, '#',
+         MenuPicture::MojoTag},
+        {EntrySubmenu::ExportTo, MenuPicture::ExportTo, MenuCommand::ExportToItem, 0,
+         MenuPicture::ExportTo},
+        {EntrySubmenu::Execute, MenuPicture::Execute, MenuCommand::ExecuteItem, '@',
+         MenuPicture::CommandList},
+    };
+    for (const auto &kind : kKinds) {
+        if (kind.which != m_which)
+            continue;
+        const bool marked = kind.mark && title.find(kind.mark) != std::string_view::npos;
+        item.picture = marked ? kind.marked : kind.picture;
+        item.command = kind.command;
     }
     return item;
 }

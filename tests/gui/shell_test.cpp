@@ -145,6 +145,16 @@ void ShellTest::inputReturnsTheTextOnlyOnOk() {
 }
 
 namespace {
+// Entry submenus that stay empty.
+std::vector<MenuItem> NoEntries(EntrySubmenu) {
+    return {};
+}
+
+// Keeps every item the renderer reports chosen.
+MenuRenderer::Chosen Recording(std::vector<MenuItem> &chosen) {
+    return [&chosen](const MenuItem &item) { chosen.push_back(item); };
+}
+
 // Fills an entry submenu with one entry (slot 7) and counts the fillings.
 MenuRenderer::FillEntries OneEntry(int &fills) {
     return [&fills](EntrySubmenu) {
@@ -181,7 +191,7 @@ MenuItem CategoryThenEntries(int count, const std::function<void(MenuItem &)> &a
 void ShellTest::menuRendersTheModel() {
     std::vector<MenuItem> chosen;
     int fills = 0;
-    MenuRenderer renderer(OneEntry(fills), [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(OneEntry(fills), Recording(chosen));
 
     MenuItem root;
     MenuItem fileName;
@@ -261,8 +271,7 @@ void ShellTest::entrySubmenusAreKeptWhileTheTableIsUnchanged() {
 }
 
 void ShellTest::aDisabledItemLeavesItsAccessKeyToTheEnabledOne() {
-    MenuRenderer renderer([](EntrySubmenu) { return std::vector<MenuItem>(); },
-                          [](const MenuItem &) {});
+    MenuRenderer renderer(NoEntries, [](const MenuItem &) {});
     MenuItem recent;
     recent.caption = "&Recent";
     recent.enabled = false;
@@ -295,8 +304,7 @@ void ShellTest::aDisabledItemLeavesItsAccessKeyToTheEnabledOne() {
 
 void ShellTest::shownShortcutsWorkWhileTheMenuIsOpen() {
     std::vector<MenuItem> chosen;
-    MenuRenderer renderer([](EntrySubmenu) { return std::vector<MenuItem>(); },
-                          [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(NoEntries, Recording(chosen));
     MenuItem file;
     file.caption = "&File";
     file.children = {ActionItem(MenuCommand::FileSaveAs)}; // F12
@@ -332,9 +340,7 @@ void ShellTest::menuListModelKeepsTheItemModelRules() {
 
 void ShellTest::longRunsBecomeAScrollingList() {
     std::vector<MenuItem> chosen;
-    MenuRenderer renderer(
-        [](EntrySubmenu) { return std::vector<MenuItem>(); },
-        [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(NoEntries, Recording(chosen));
     const MenuItem root = CategoryThenEntries(5000, [](MenuItem &entry) {
         entry.enabled = entry.tag != 1;
         entry.isDefault = entry.tag == 2;
@@ -374,7 +380,7 @@ void ShellTest::entryRunsMakeTheirItemsFromTheRows() {
         [&](EntrySubmenu which) {
             return BuildEntrySubmenu(which, EntryRows::Of(entries, categories), entries);
         },
-        [&](const MenuItem &item) { chosen.push_back(item); });
+        Recording(chosen));
     MenuItem root;
     MenuItem copyTo;
     copyTo.caption = "&Copy to...";
@@ -406,9 +412,7 @@ void ShellTest::entryRunsMakeTheirItemsFromTheRows() {
 
 void ShellTest::theKeyboardReachesTheRowsOfALongList() {
     std::vector<MenuItem> chosen;
-    MenuRenderer renderer(
-        [](EntrySubmenu) { return std::vector<MenuItem>(); },
-        [&](const MenuItem &item) { chosen.push_back(item); });
+    MenuRenderer renderer(NoEntries, Recording(chosen));
     const MenuItem root = CategoryThenEntries(1000, [](MenuItem &entry) {
         entry.enabled = entry.tag != 1 && entry.tag != 998 && entry.tag != 999;
     });
@@ -446,8 +450,7 @@ void ShellTest::theKeyboardReachesTheRowsOfALongList() {
 }
 
 void ShellTest::aLongListFitsTheScreen() {
-    MenuRenderer renderer(
-        [](EntrySubmenu) { return std::vector<MenuItem>(); }, [](const MenuItem &) {});
+    MenuRenderer renderer(NoEntries, [](const MenuItem &) {});
     MenuItem root;
     for (int i = 0; i < 20; ++i) {
         MenuItem category;
