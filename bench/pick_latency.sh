@@ -3,9 +3,9 @@
 # with a window manager: milliseconds from running "fernNest --pick" to the
 # picker's window mapped, with a 100,000-entry library and a full kept history
 # (1,025 texts of 10 KB); and the command-line client's own start-up beside
-# /bin/true.
+# /bin/true and beside a reference manager's client (`copyq count`).
 #   bench/pick_latency.sh [build folder] [runs]
-# Needs Xvfb, openbox and trayer (Debian packages).
+# Needs Xvfb, openbox, trayer and copyq (Debian packages).
 set -uo pipefail
 build="$(realpath "${1:-build}")"
 runs="${2:-20}"
@@ -34,18 +34,26 @@ done
 echo "--- fernNest --pick until the picker's window is mapped"
 "$build/bench/window_latency" "fernNest :: Pick and Paste" "$runs" "$program" --pick
 
-# Many starts in one loop, so the shell's own fork and wait are in both figures.
+# Many starts in one loop, so the shell's own fork and wait are in every figure.
 per_start() {
-    local start end
+    local runs=$1 start end
+    shift
     start=$(date +%s%N)
-    for _ in $(seq 200); do "$@" >/dev/null; done
+    for _ in $(seq "$runs"); do "$@" >/dev/null; done
     end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.2f ms", ns / 200 / 1e6 }'
+    awk -v ns=$((end - start)) -v runs="$runs" 'BEGIN { printf "%.2f ms", ns / runs / 1e6 }'
 }
-echo "--- start-up of the command-line client, 200 runs each"
-echo "/bin/true:          $(per_start /bin/true)"
-echo "fernNest --version: $(per_start "$program" --version)"
-echo "fernNest --history: $(per_start "$program" --history) (answered by the running program)"
+echo "--- start-up of the command-line client"
+echo "/bin/true:          $(per_start 200 /bin/true) (200 runs)"
+echo "fernNest --version: $(per_start 200 "$program" --version) (200 runs)"
+echo "fernNest --history: $(per_start 200 "$program" --history) (200 runs, answered by the running program)"
+if command -v copyq >/dev/null; then
+    copyq >/dev/null 2>&1 &
+    for _ in $(seq 100); do copyq count >/dev/null 2>&1 && break; sleep 0.1; done
+    echo "copyq count:        $(per_start 50 copyq count) (50 runs, answered by its running server)"
+    echo "peak memory of copyq count: $(/usr/bin/time -f %M copyq count 2>&1 >/dev/null) KB"
+    copyq exit >/dev/null 2>&1
+fi
 echo "peak memory of fernNest --version: $(/usr/bin/time -f %M "$program" --version 2>&1 >/dev/null) KB," \
      "of /bin/true: $(/usr/bin/time -f %M /bin/true 2>&1 >/dev/null) KB"
 "$program" --exit >/dev/null 2>&1 || true

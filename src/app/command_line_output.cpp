@@ -44,33 +44,45 @@ size_t utf8Length(std::string_view text) {
 
 } // namespace
 
-std::string TabField(std::string_view text) {
-    std::string field;
-    field.reserve(text.size());
+namespace {
+
+void AppendTabField(std::string &out, std::string_view text) {
+    if (text.find_first_of("\t\n\r\\") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
     for (const char c : text) {
         switch (c) {
         case '\t':
-            field += "\\t";
+            out += "\\t";
             break;
         case '\n':
-            field += "\\n";
+            out += "\\n";
             break;
         case '\r':
-            field += "\\r";
+            out += "\\r";
             break;
         case '\\':
-            field += "\\\\";
+            out += "\\\\";
             break;
         default:
-            field += c;
+            out += c;
         }
     }
+}
+
+} // namespace
+
+std::string TabField(std::string_view text) {
+    std::string field;
+    AppendTabField(field, text);
     return field;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string literal = "\"";
-    literal.reserve(text.size() + 2);
+namespace {
+
+void AppendJsonString(std::string &literal, std::string_view text) {
+    literal += '"';
     while (!text.empty()) {
         const size_t length = utf8Length(text);
         if (length == 0) {
@@ -98,6 +110,14 @@ std::string JsonString(std::string_view text) {
         text.remove_prefix(length);
     }
     literal += '"';
+}
+
+} // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string literal;
+    literal.reserve(text.size() + 2);
+    AppendJsonString(literal, text);
     return literal;
 }
 
@@ -111,27 +131,49 @@ void RowWriter::beginRow() {
     m_first = false;
 }
 
+// One row's bytes are made in a buffer kept from row to row, then handed out whole.
 void RowWriter::Entry(const ScriptResult::EntryRow &row) {
     beginRow();
+    std::string &out = m_row;
+    out.clear();
     if (!m_json) {
-        m_out(TabField(row.title) + "\t" + TabField(row.category) + "\t" + TabField(row.tags) + "\t"
-              + TabField(row.guid) + "\n");
+        for (const std::string *field : {&row.title, &row.category, &row.tags, &row.guid}) {
+            AppendTabField(out, *field);
+            out += field == &row.guid ? '\n' : '\t';
+        }
+        m_out(out);
         return;
     }
-    m_out("        \"slot\": " + std::to_string(row.slot) + ",\n        \"title\": "
-          + JsonString(row.title) + ",\n        \"category\": " + JsonString(row.category)
-          + ",\n        \"tags\": " + JsonString(row.tags) + ",\n        \"guid\": "
-          + JsonString(row.guid) + "\n    }");
+    out += "        \"slot\": ";
+    out += std::to_string(row.slot);
+    out += ",\n        \"title\": ";
+    AppendJsonString(out, row.title);
+    out += ",\n        \"category\": ";
+    AppendJsonString(out, row.category);
+    out += ",\n        \"tags\": ";
+    AppendJsonString(out, row.tags);
+    out += ",\n        \"guid\": ";
+    AppendJsonString(out, row.guid);
+    out += "\n    }";
+    m_out(out);
 }
 
 void RowWriter::History(const ScriptResult::HistoryRow &row) {
     beginRow();
+    std::string &out = m_row;
+    out.clear();
     if (!m_json) {
-        m_out(TabField(row.label) + "\n");
+        AppendTabField(out, row.label);
+        out += '\n';
+        m_out(out);
         return;
     }
-    m_out("        \"label\": " + JsonString(row.label) + ",\n        \"text\": "
-          + JsonString(row.text) + "\n    }");
+    out += "        \"label\": ";
+    AppendJsonString(out, row.label);
+    out += ",\n        \"text\": ";
+    AppendJsonString(out, row.text);
+    out += "\n    }";
+    m_out(out);
 }
 
 void RowWriter::Finish() {

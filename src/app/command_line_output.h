@@ -30,6 +30,7 @@ private:
     bool m_json;
     Out m_out;
     bool m_first = true;
+    std::string m_row;
 };
 
 // A field of a tab-separated row, escaped as above.

@@ -37,22 +37,33 @@ void writeLineBlock(IniStore &store, std::string_view section, std::string_view 
 
 } // namespace
 
-void ReadCountedList(const IniStore &store, std::string_view section, StringList &list,
-                     std::string_view defaultItem) {
+std::vector<std::string_view> CountedListViews(const IniStore &store, std::string_view section,
+                                               std::string_view defaultItem) {
     const int32_t count = boundedCount(store, section, store.ReadInteger(section, "Count", 0));
     if (count <= 0)
-        return;
+        return {};
     // One pass over the section's lines instead of a look-up per item: the first
     // line of each item key wins, as a look-up would find it.
-    std::vector<std::optional<std::string_view>> items(static_cast<size_t>(count));
-    store.VisitSectionLines(section, [&items, count](std::string_view line) {
+    std::vector<std::string_view> items(static_cast<size_t>(count));
+    std::vector<bool> found(static_cast<size_t>(count));
+    store.VisitSectionLines(section, [&](std::string_view line) {
         const int32_t number = itemNumber(line);
-        if (number >= 1 && number <= count && !items[static_cast<size_t>(number - 1)])
+        if (number >= 1 && number <= count && !found[static_cast<size_t>(number - 1)]) {
             items[static_cast<size_t>(number - 1)] = line.substr(line.find('=') + 1);
+            found[static_cast<size_t>(number - 1)] = true;
+        }
     });
-    list.reserve(list.size() + items.size());
-    for (const auto &item : items)
-        list.emplace_back(item ? *item : defaultItem);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!found[i])
+            items[i] = defaultItem;
+    }
+    return items;
+}
+
+void ReadCountedList(const IniStore &store, std::string_view section, StringList &list,
+                     std::string_view defaultItem) {
+    const std::vector<std::string_view> items = CountedListViews(store, section, defaultItem);
+    list.insert(list.end(), items.begin(), items.end());
 }
 
 void WriteCountedList(IniStore &store, std::string_view section, const StringList &list) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fern {
 
@@ -21,6 +22,10 @@ class IniStore;
 // makes a huge list; missing item keys give the default item.
 void ReadCountedList(const IniStore &store, std::string_view section, StringList &list,
                      std::string_view defaultItem);
+// The same list as views into the store, valid while it lives and is not changed:
+// a reader of 100,000 GUIDs need not copy each.
+std::vector<std::string_view> CountedListViews(const IniStore &store, std::string_view section,
+                                               std::string_view defaultItem);
 // Stores the list as the section's counted list. Rewriting a list with the same
 // items leaves the store unchanged, so the file is not rewritten.
 void WriteCountedList(IniStore &store, std::string_view section, const StringList &list);

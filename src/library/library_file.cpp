@@ -177,8 +177,7 @@ int64_t readOlderLayout(const IniStore &store, EntryTable &table) {
 }
 
 LibraryReadResult readCurrentLayout(const IniStore &store, EntryTable &table) {
-    StringList listed;
-    ReadCountedList(store, kContents, listed, "");
+    const std::vector<std::string_view> listed = CountedListViews(store, kContents, "");
     const int64_t leftOut = std::max<int64_t>(0, int64_t(listed.size()) - EntryTable::kSlotCount);
     const int count = static_cast<int>(std::min<size_t>(listed.size(), EntryTable::kSlotCount));
     EntrySection section;
@@ -223,8 +222,7 @@ void VisitLibraryEntries(const IniStore &store, FunctionRef<void(const EntryView
         }
         return;
     }
-    StringList listed;
-    ReadCountedList(store, kContents, listed, "");
+    const std::vector<std::string_view> listed = CountedListViews(store, kContents, "");
     const int count = static_cast<int>(std::min<size_t>(listed.size(), EntryTable::kSlotCount));
     EntrySection section;
     for (int i = 0; i < count; ++i) {

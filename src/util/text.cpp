@@ -16,6 +16,8 @@ std::string AsciiUpperCase(std::string_view text) {
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
+    if (a == b) // the usual case: a key spelt as it was written
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i]))
             return false;

@@ -33,6 +33,37 @@ TEST(EntryTableTest, FullTableHasNoFreeSlot) {
     EXPECT_EQ(table.CountInUse(), EntryTable::kSlotCount);
 }
 
+// Slots are made a block at a time; the slots at the edges of blocks, and those
+// of blocks never touched, must read and count like any other.
+TEST(EntryTableTest, SlotsOfEveryBlockBehaveAlike) {
+    EntryTable table;
+    const uint64_t start = table.Generation();
+    for (int slot = 0; slot < 1024; ++slot)
+        fill(table.Edit(slot), "first block");
+    EXPECT_EQ(table.FindFreeSlot(), 1024); // in a block not made yet
+    EXPECT_FALSE(table[1024].InUse());
+    EXPECT_EQ(table[50000].Title(), "");
+    EXPECT_TRUE(table[50000].Clip().empty());
+
+    table.Edit(EntryTable::kSlotCount - 1)
+        .Fill("last", 0, LineList::FromText("far away").View(), "", "", "{LAST}");
+    table.Edit(1024).Fill("next", 0, LineList::FromText("near").View(), "", "", "{NEXT}");
+    EXPECT_EQ(table.CountInUse(), 1026);
+    EXPECT_EQ(table.FindFreeSlot(), 1025);
+    EXPECT_TRUE(table.HoldsText("FAR AWAY"));
+    EXPECT_TRUE(table.HoldsText("near"));
+    EXPECT_TRUE(table.ChangedSince(EntryTable::kSlotCount - 1, start));
+    EXPECT_FALSE(table.ChangedSince(50000, start));
+
+    table.Edit(EntryTable::kSlotCount - 1).Empty();
+    EXPECT_FALSE(table.HoldsText("far away"));
+    table.Reset();
+    EXPECT_EQ(table.CountInUse(), 0);
+    EXPECT_EQ(table.FindFreeSlot(), 0);
+    EXPECT_FALSE(table.HoldsText("near"));
+    EXPECT_EQ(table[1024].GUID(), "{NEXT}"); // leftovers stay, as in any slot
+}
+
 TEST(EntryTableTest, ResetEmptiesSlotsAndKeepsLeftovers) {
     EntryTable table;
     fill(table.Edit(5), "five");
