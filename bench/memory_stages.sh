@@ -79,7 +79,7 @@ for round in first second; do
     done
 done
 
-"$bin/fernNest" --delete "Entry 8 about the clipboard"
+"$bin/fernNest" --delete "Entry 8 about the clipboard" >/dev/null
 wait_for 300 sh -c "! grep -qF 'Title=Entry 8 about the clipboard' '$library'"
 report "delete and save"
 # The library is full until then.

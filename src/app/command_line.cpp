@@ -172,11 +172,12 @@ StringList EncodeRequest(const CommandRequest &request) {
     return parameters;
 }
 
-std::string EncodeAnswer(const ScriptAnswer &answer) {
-    std::string error = answer.error;
+std::string EncodeAnswer(ScriptAnswer answer) {
+    std::string &error = answer.error;
     std::replace_if(
         error.begin(), error.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return std::to_string(answer.status) + "\n" + error + "\n" + answer.out;
+    answer.out.insert(0, std::to_string(answer.status) + "\n" + error + "\n");
+    return std::move(answer.out);
 }
 
 std::optional<ScriptAnswer> DecodeAnswer(const std::string &bytes) {

@@ -70,8 +70,9 @@ struct ScriptAnswer {
     std::string error;
 };
 // The answer as it travels back over the channel, and read again; nothing when
-// the bytes are no answer.
-std::string EncodeAnswer(const ScriptAnswer &answer);
+// the bytes are no answer. The answer's output becomes the encoded bytes, not
+// copied: a listing may be megabytes.
+std::string EncodeAnswer(ScriptAnswer answer);
 std::optional<ScriptAnswer> DecodeAnswer(const std::string &bytes);
 
 // Exit statuses.

@@ -172,12 +172,13 @@ std::optional<StringList> SingleInstance::DecodeMessage(std::string_view bytes) 
     return parameters;
 }
 
-void SingleInstance::Answer(UniqueFd connection, const std::string &answer) {
+void SingleInstance::Answer(UniqueFd connection, std::string answer) {
     if (!connection.valid())
         return;
     const int flags = ::fcntl(connection.get(), F_GETFL);
     ::fcntl(connection.get(), F_SETFL, flags | O_NONBLOCK);
-    m_answers.push_back({std::move(connection), kReceipt + answer, 0,
+    answer.insert(answer.begin(), kReceipt);
+    m_answers.push_back({std::move(connection), std::move(answer), 0,
                          std::chrono::steady_clock::now() + kAnswerTime});
     SendAnswers();
 }

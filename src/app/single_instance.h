@@ -71,7 +71,7 @@ public:
     // that reads slowly or not at all never holds the program; one that has not
     // taken the whole answer within kAnswerTime loses it. A sender that went away
     // meanwhile loses the answer, nothing else.
-    void Answer(UniqueFd connection, const std::string &answer);
+    void Answer(UniqueFd connection, std::string answer);
     // Sends what the readers take now, without waiting.
     void SendAnswers();
     // Whether answers are still going out: call SendAnswers again soon.
