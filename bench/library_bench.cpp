@@ -254,8 +254,16 @@ int main(int argc, char **argv) {
                           {"Library_Save", Library_Save},
                           {"Library_SaveUnchanged", Library_SaveUnchanged},
                           {"Library_MergeChanged", Library_MergeChanged},
-                          {"Library_SaveMergingChangesFromDisk", Library_SaveMergingChangesFromDisk},
-                          {"Library_ReloadTakeIn", Library_ReloadTakeIn}});
+                          {"Library_SaveMergingChangesFromDisk", Library_SaveMergingChangesFromDisk}});
+    // Its timed part is a few milliseconds and each round waits 1.5 s untimed: a
+    // count of rounds, or the minimum time would take hundreds of them.
+    for (const int64_t n : kSizes) {
+        benchmark::RegisterBenchmark("Library_ReloadTakeIn", Library_ReloadTakeIn)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
+    }
     RatioReporter reporter;
     const int status = RunWithReporter(argc, argv, reporter);
     for (const int64_t n : kSizes) {

@@ -154,8 +154,11 @@ int main(int argc, char **argv) {
                                           "zebrafish"),
              benchmark::RegisterBenchmark("Picker_NarrowingKeystroke/mee_meet",
                                           Picker_NarrowingKeystroke, "mee", "meet"),
+             // The first word finds nothing, so the timed keystroke is a few microseconds
+             // after an untimed whole search: a count of rounds, not a minimum time.
              benchmark::RegisterBenchmark("Picker_NarrowingKeystroke/zebrafis_zebrafish",
-                                          Picker_NarrowingKeystroke, "zebrafis", "zebrafish"),
+                                          Picker_NarrowingKeystroke, "zebrafis", "zebrafish")
+                 ->Iterations(200),
              benchmark::RegisterBenchmark("Picker_OpenWindow", Picker_OpenWindow),
              benchmark::RegisterBenchmark("Picker_KeystrokeInWindow", Picker_KeystrokeInWindow),
              benchmark::RegisterBenchmark("History_Decode", History_Decode),

@@ -12,10 +12,13 @@ export MAKE_LIBRARY="$build/bench/make_library"
 for program in ini_bench library_bench branches_bench commands_bench menu_bench tools_bench \
     picker_bench pathological_bench; do
     echo "== $program"
-    "$build/bench/$program" --benchmark_min_time=1
+    # The offscreen platform's notes on every window shown say nothing here.
+    "$build/bench/$program" --benchmark_min_time=1 2>&1 | grep -v '^This plugin does not support'
 done
 echo "== start-up"
 "$here/start_latency.sh" "$build" 100000 5
+echo "== the read commands with no instance running"
+"$here/read_latency.sh" "$build"
 echo "== memory along a user's first steps"
 "$here/memory_stages.sh" "$build"
 echo "== the picker from a shortcut"
