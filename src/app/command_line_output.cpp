@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace fern {
 namespace {
@@ -114,6 +116,24 @@ void AppendJsonString(std::string &literal, std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// The string members of a row's object, one a line, and the object's end.
+void appendJsonMembers(std::string &out,
+                       std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+    bool first = true;
+    for (const auto &[name, value] : members) {
+        out += first ? "        \"" : ",\n        \"";
+        out += name;
+        out += "\": ";
+        AppendJsonString(out, value);
+        first = false;
+    }
+    out += "\n    }";
+}
+
+} // namespace
+
 std::string JsonString(std::string_view text) {
     std::string literal;
     literal.reserve(text.size() + 2);
@@ -146,15 +166,11 @@ void RowWriter::Entry(const ScriptResult::EntryRow &row) {
     }
     out += "        \"slot\": ";
     out += std::to_string(row.slot);
-    out += ",\n        \"title\": ";
-    AppendJsonString(out, row.title);
-    out += ",\n        \"category\": ";
-    AppendJsonString(out, row.category);
-    out += ",\n        \"tags\": ";
-    AppendJsonString(out, row.tags);
-    out += ",\n        \"guid\": ";
-    AppendJsonString(out, row.guid);
-    out += "\n    }";
+    out += ",\n";
+    appendJsonMembers(out, {{"title", row.title},
+                            {"category", row.category},
+                            {"tags", row.tags},
+                            {"guid", row.guid}});
     m_out(out);
 }
 
@@ -168,11 +184,7 @@ void RowWriter::History(const ScriptResult::HistoryRow &row) {
         m_out(out);
         return;
     }
-    out += "        \"label\": ";
-    AppendJsonString(out, row.label);
-    out += ",\n        \"text\": ";
-    AppendJsonString(out, row.text);
-    out += "\n    }";
+    appendJsonMembers(out, {{"label", row.label}, {"text", row.text}});
     m_out(out);
 }
 
