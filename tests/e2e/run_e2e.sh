@@ -512,11 +512,16 @@ if [ -n "$paste_target" ] && [ -x "$paste_target" ] && command -v openbox >/dev/
         local title="paste target"
         [ "${1:-}" = "--terminal" ] && title="paste target terminal"
         wait_for 100 xdotool search --onlyvisible --name "^$title\$" || fail "the paste target did not open"
+        wait_for 50 target_active || fail "the paste target did not get the keyboard"
+    }
+    # Looked up again at each try: a search that walks the window tree while the
+    # last target's window goes away fails with BadWindow and finds nothing.
+    target_active() {
         local window
-        window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+        [ -n "$window" ] || return 1
         xdotool windowactivate --sync "$window" >/dev/null 2>&1
-        wait_for 50 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$window' ]" \
-            || fail "the paste target did not get the keyboard"
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]
     }
     stop_target() { kill "$target_pid" 2>/dev/null; wait "$target_pid" 2>/dev/null; }
     # grep reads all: with -q it could end first, and pipefail would count the
